@@ -1,0 +1,68 @@
+#pragma once
+// A small dynamic value: what property lists, tile-map object properties and
+// similar key-value data hold. Reading a value as another type converts where
+// it makes sense ("12" as int is 12) and otherwise gives 0 / "" / false.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Value;
+using ValueVector = std::vector<Value>;
+using ValueMap = std::map<std::string, Value>;
+
+class Value {
+public:
+    enum class Type { NONE, INTEGER, FLOAT, BOOLEAN, STRING, VECTOR, MAP };
+
+    Value() = default;
+    Value(int v);
+    Value(float v);
+    Value(double v);
+    Value(bool v);
+    Value(const char* v);
+    Value(std::string v);
+    Value(ValueVector v);
+    Value(ValueMap v);
+    Value(const Value& o);
+    Value(Value&& o) noexcept;
+    Value& operator=(const Value& o);
+    Value& operator=(Value&& o) noexcept;
+    ~Value();
+
+    Type getType() const { return type_; }
+    bool isNull() const { return type_ == Type::NONE; }
+
+    int asInt() const;
+    float asFloat() const;
+    double asDouble() const;
+    bool asBool() const;
+    std::string asString() const;
+    /// The vector / map held; an empty one for other types.
+    const ValueVector& asValueVector() const;
+    const ValueMap& asValueMap() const;
+    ValueVector& asValueVector();
+    ValueMap& asValueMap();
+
+    bool operator==(const Value& o) const;
+    bool operator!=(const Value& o) const { return !(*this == o); }
+
+private:
+    void reset();
+    Type type_ = Type::NONE;
+    union {
+        int i;
+        double f;
+        bool b;
+    } num_{};
+    std::string str_;
+    std::unique_ptr<ValueVector> vec_;
+    std::unique_ptr<ValueMap> map_;
+};
+
+/// Looks `key` up in `map`; a null Value when absent.
+const Value& valueAt(const ValueMap& map, const std::string& key);
+
+}  // namespace eng

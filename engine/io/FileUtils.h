@@ -1,0 +1,49 @@
+#pragma once
+// File access through an ordered asset search path.
+//
+// Asset names are relative paths inside the asset root ("levels/a.tmx").
+// A name that comes from data and is absolute, or that climbs out of the root
+// with "..", is refused with a log line and behaves as a missing file. Only
+// the search-path directories themselves, set by the host, may be absolute.
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    /// Adds a directory to the search path (at the front when `front`).
+    void addSearchPath(const std::string& dir, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& dirs);
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+    /// True when `name` is a relative path that stays inside the asset root.
+    static bool isSafeAssetName(const std::string& name);
+
+    /// Full path of the first search-path entry holding `name`; "" when not
+    /// found or refused (a refused name is logged).
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+
+    /// Whole file as text / bytes; empty when missing or refused.
+    std::string getStringFromFile(const std::string& name) const;
+    std::vector<unsigned char> getDataFromFile(const std::string& name) const;
+
+    /// Directory part of a path ("a/b/c.png" -> "a/b/", "c.png" -> "").
+    static std::string directoryOf(const std::string& path);
+
+    /// Reads an absolute or relative file-system path directly (not an asset name).
+    static bool readFile(const std::string& path, std::string& out);
+    /// Writes a file atomically: a temporary file beside it, then rename.
+    static bool writeFileAtomic(const std::string& path, const std::string& data);
+    /// Creates a directory and its parents; true when it exists afterwards.
+    static bool createDirectories(const std::string& dir);
+
+private:
+    FileUtils() = default;
+    std::vector<std::string> searchPaths_;
+};
+
+}  // namespace eng
