@@ -5,8 +5,9 @@
 // addition. Position is the anchor point's place in the parent's space (design
 // units, y up); the anchor is a fraction of the content size ((0.5, 0.5) is
 // the centre). Rotation is in degrees, clockwise. A node's displayed colour and
-// opacity are its own, multiplied by its parent's displayed ones when cascading
-// is enabled on the node.
+// opacity are its own, multiplied by its parent's displayed ones when the
+// parent has cascading enabled (a parent with cascade opacity on fades its
+// whole subtree).
 #include <functional>
 #include <string>
 #include <vector>

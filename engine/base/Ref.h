@@ -6,6 +6,7 @@
 // failed init deletes the object and `create` returns null. A new object has
 // a count of 1 owned by the pool; adding it to a parent (or `retain`) keeps it
 // alive after the pool is drained at the end of the frame.
+#include <cstddef>
 #include <vector>
 
 namespace eng {

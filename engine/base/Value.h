@@ -1,7 +1,14 @@
 #pragma once
 // A small dynamic value: what property lists, tile-map object properties and
 // similar key-value data hold. Reading a value as another type converts where
-// it makes sense ("12" as int is 12) and otherwise gives 0 / "" / false.
+// it makes sense and otherwise gives 0 / "" / false:
+//  - a string reads as a number only when the whole text (white space around
+//    allowed) is a number: "12" -> 12, " 2.5 " -> 2.5, "12abc" -> 0; "true" /
+//    "false" read as 1 / 0;
+//  - a float reads as int cut towards zero and saturated at the int range;
+//  - as bool: non-zero numbers, "true", "yes" and non-zero numeric text are true;
+//  - as string: ints in decimal, floats in the shortest text that reads back
+//    the same, bools as "true" / "false"; vectors and maps as "".
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +50,7 @@ public:
     /// The vector / map held; an empty one for other types.
     const ValueVector& asValueVector() const;
     const ValueMap& asValueMap() const;
+    /// The vector / map held, for editing; a value of another type becomes an empty one first.
     ValueVector& asValueVector();
     ValueMap& asValueMap();
 

@@ -5,6 +5,9 @@
 // A name that comes from data and is absolute, or that climbs out of the root
 // with "..", is refused with a log line and behaves as a missing file. Only
 // the search-path directories themselves, set by the host, may be absolute.
+// ".." that stays inside the root ("levels/../tiles/a.tsx") is folded away.
+// Backslashes count as separators for this check. With no search path set,
+// names are looked up relative to the working directory.
 #include <string>
 #include <vector>
 
@@ -21,6 +24,9 @@ public:
 
     /// True when `name` is a relative path that stays inside the asset root.
     static bool isSafeAssetName(const std::string& name);
+    /// `name` with "." and "dir/.." folded and repeated slashes removed
+    /// ("a/./b/../c" -> "a/c"); "" when the name is not safe.
+    static std::string normalizeAssetName(const std::string& name);
 
     /// Full path of the first search-path entry holding `name`; "" when not
     /// found or refused (a refused name is logged).
@@ -36,7 +42,8 @@ public:
 
     /// Reads an absolute or relative file-system path directly (not an asset name).
     static bool readFile(const std::string& path, std::string& out);
-    /// Writes a file atomically: a temporary file beside it, then rename.
+    /// Writes a file atomically: a temporary file beside it, flushed to disk
+    /// (fsync), then renamed over `path`. On failure the old file is untouched.
     static bool writeFileAtomic(const std::string& path, const std::string& data);
     /// Creates a directory and its parents; true when it exists afterwards.
     static bool createDirectories(const std::string& dir);

@@ -4,14 +4,28 @@
 // One table: kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL), values in
 // SQLite's own types (INTEGER for ints and bools, REAL for floats, TEXT for
 // strings). Every set is its own transaction, so a kill never leaves a half
-// written value. A file that is not a readable database is moved aside as
-// "<file>.corrupt-<unix time>", logged, and a fresh store starts.
+// written value. A file that is not a readable database (garbage, truncated,
+// or a database without a usable kv table) is moved aside as
+// "<file>.corrupt-<unix time>" (with its journal, if any), logged, and a fresh
+// store starts: nothing is deleted.
 //
 // Typed getters return the default when the key is absent or holds a value of
-// another type that cannot be read as the asked one.
+// another type that cannot be read as the asked one:
+//  - int:    INTEGER (saturated at the int range); REAL cut towards zero;
+//            TEXT only when the whole text is a number ("12", " 7 ", "2.5" -> 2);
+//  - bool:   INTEGER / REAL non-zero; TEXT "true"/"false" (any case) or numeric text;
+//  - float:  INTEGER, REAL, numeric TEXT;
+//  - string: TEXT as is; INTEGER in decimal; REAL in its shortest exact text.
+// Unlike SQLite's own casts, text that is not wholly a number ("12abc", "")
+// never reads as a number: it gives the default. BLOBs always give the default.
+// Setting a float that is NaN is refused (logged): the old value stays.
+//
+// If a getter or setter is used before open(), the default path is opened.
+// When no file can be used at all, the store lives in memory (logged).
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace eng {
 
@@ -22,12 +36,17 @@ public:
     /// Default file: $XDG_DATA_HOME/rubblerun/save.db, else ~/.local/share/rubblerun/save.db.
     static std::string defaultPath();
 
-    /// Opens (creating if needed) the store at `path`; closes any open one.
-    /// Falls back to an in-memory store (logged) when the file cannot be used at all.
+    /// Opens (creating it and its directory if needed) the store at `path`;
+    /// closes any open one. ":memory:" opens a store that is not saved.
+    /// Returns false when it had to fall back to memory.
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& getPath() const { return path_; }
+    /// True when the store lives in memory (asked for, or the file could not be used).
+    bool isInMemory() const { return inMemory_; }
+    /// Where the last unreadable file was moved; "" when none was.
+    const std::string& getLastCorruptAside() const { return lastAside_; }
 
     int getIntegerForKey(const char* key, int defaultValue = 0);
     bool getBoolForKey(const char* key, bool defaultValue = false);
@@ -42,11 +61,30 @@ public:
     bool hasKey(const char* key);
     void deleteKey(const char* key);
 
+    KeyValueStore() = default;  ///< tests may own a store of their own
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
 private:
-    KeyValueStore() = default;
     void ensureOpen();
+    /// Opens `path` and checks it is a usable store; false (closed) when not.
+    /// `corrupt` tells whether the file is there but unreadable as a store.
+    bool tryOpen(const std::string& path, bool& corrupt);
+    bool prepareStatements();
+    void finalizeStatements();
+    void moveAside(const std::string& path);
+    /// Steps `stmt` (its key bound) to its row; false when no row (or an error, logged).
+    bool findRow(const char* key);
+    bool runWrite(sqlite3_stmt* stmt, const char* what, const char* key);
+
     sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
     std::string path_;
+    std::string lastAside_;
+    bool inMemory_ = false;
 };
 
 }  // namespace eng

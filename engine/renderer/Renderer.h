@@ -63,10 +63,21 @@ public:
     /// Redirect drawing into a render texture until the matching end (nestable).
     virtual void beginRenderTarget(RenderTexture* target, const Color4F* clearColor) = 0;
     virtual void endRenderTarget(RenderTexture* target) = 0;
+
+    /// True when textures need their decoded pixels (a GPU back-end); false: sizes are enough.
+    virtual bool wantsTexturePixels() const { return false; }
+    /// Creates (or replaces) the GPU copy of `texture` from premultiplied RGBA8 pixels, top row
+    /// first, and sets its handle. Called by the texture cache when wantsTexturePixels().
+    virtual void uploadTexture(Texture2D* texture, const unsigned char* rgba, int width, int height) {
+        (void)texture; (void)rgba; (void)width; (void)height;
+    }
 };
 
 class Renderer {
 public:
+    /// Longest batch sent in one draw call; a longer run of equal state is split.
+    static constexpr int kMaxBatchQuads = 8192;
+
     explicit Renderer(RenderBackend* backend);
     RenderBackend* getBackend() const { return backend_; }
     void setBackend(RenderBackend* b) { backend_ = b; }
@@ -82,6 +93,16 @@ public:
     void beginRenderTarget(RenderTexture* target, const Color4F* clearColor);
     void endRenderTarget(RenderTexture* target);
 
+    /// Quads entirely outside the cull rectangle (the visible area of the frame, design units)
+    /// are dropped by sprites. Off inside render targets, whose extent differs.
+    bool isCulling() const { return cullingEnabled_ && targetDepth_ == 0; }
+    void setCullingEnabled(bool e) { cullingEnabled_ = e; }
+    const Rect& getCullRect() const { return cullRect_; }
+    /// True when the quad's bounding box meets the cull rectangle (always true when not culling).
+    bool isQuadVisible(const Quad& q) const;
+    /// Render-target nesting depth (0 = drawing to the screen).
+    int getTargetDepth() const { return targetDepth_; }
+
     /// Statistics of the last finished frame, and of the frame in progress.
     const FrameStats& getLastFrameStats() const { return last_; }
     const FrameStats& getCurrentStats() const { return current_; }
@@ -93,6 +114,9 @@ private:
     GLProgram* batchProgram_ = nullptr;
     BlendFunc batchBlend_ = BlendFunc::alphaPremultiplied();
     FrameStats current_, last_;
+    Rect cullRect_;
+    bool cullingEnabled_ = true;
+    int targetDepth_ = 0;
 };
 
 }  // namespace eng

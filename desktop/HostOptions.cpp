@@ -1,0 +1,108 @@
+#include "HostOptions.h"
+
+#include <cstdlib>
+
+namespace host {
+namespace {
+
+bool toLong(const char* s, long& out) {
+    if (!s || !*s) return false;
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (*end != '\0') return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* HostOptions::usage() {
+    return "usage: rubblerun [--seed S] [--save PATH] [--assets DIR] [--frames N] [--screenshot PATH]\n"
+           "                 [--input FILE] [--autoplay] [--dev-keys]\n"
+           "       rubblerun --headless --frames N [--seed S] [--autoplay] [--input FILE] [--save PATH]\n"
+           "                 [--assets DIR]\n"
+           "       rubblerun --check-level FILE...\n"
+           "       rubblerun --skeleton-viewer NAME ANIMATION [--frames N --screenshot PATH]\n";
+}
+
+bool HostOptions::parse(int argc, char** argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* flag) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            headless = true;
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            long n = 0;
+            if (!v || !toLong(v, n) || n < 0 || n > 100000000) {
+                if (error.empty()) error = "--frames needs a non-negative number";
+                return false;
+            }
+            frames = (int)n;
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v || !toLong(v, seed)) {
+                if (error.empty()) error = "--seed needs an integer";
+                return false;
+            }
+            hasSeed = true;
+        } else if (a == "--save") {
+            const char* v = value("--save");
+            if (!v) return false;
+            savePath = v;
+        } else if (a == "--assets") {
+            const char* v = value("--assets");
+            if (!v) return false;
+            assetsDir = v;
+        } else if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return false;
+            screenshotPath = v;
+        } else if (a == "--input") {
+            const char* v = value("--input");
+            if (!v) return false;
+            inputFile = v;
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--dev-keys") {
+            devKeys = true;
+        } else if (a == "--check-level") {
+            checkLevel = true;
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) checkLevelFiles.push_back(argv[++i]);
+            if (checkLevelFiles.empty()) {
+                error = "--check-level needs at least one file";
+                return false;
+            }
+        } else if (a == "--skeleton-viewer") {
+            if (i + 2 >= argc) {
+                error = "--skeleton-viewer needs NAME and ANIMATION";
+                return false;
+            }
+            viewerSkeleton = argv[++i];
+            viewerAnimation = argv[++i];
+        } else if (a == "--help" || a == "-h") {
+            error = "help";
+            return false;
+        } else {
+            error = "unknown flag '" + a + "'";
+            return false;
+        }
+    }
+    if (headless && frames < 0) {
+        error = "--headless needs --frames N";
+        return false;
+    }
+    if (!screenshotPath.empty() && frames < 0) {
+        error = "--screenshot needs --frames N";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,29 @@
+#pragma once
+// The host's command line.
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    bool headless = false;
+    int frames = -1;  ///< -1: run until the window closes (windowed) / required when headless
+    bool hasSeed = false;
+    long seed = 0;
+    std::string savePath;
+    std::string assetsDir;
+    std::string screenshotPath;
+    std::string inputFile;
+    bool autoplay = false;
+    bool devKeys = false;
+    std::vector<std::string> checkLevelFiles;
+    bool checkLevel = false;
+    std::string viewerSkeleton;  ///< --skeleton-viewer NAME ANIMATION
+    std::string viewerAnimation;
+
+    /// Parses argv; false with a message in `error` for bad flags.
+    bool parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace host

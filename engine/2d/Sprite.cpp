@@ -1,0 +1,230 @@
+#include "2d/Sprite.h"
+
+#include "2d/GLProgram.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
+#include "base/Log.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+namespace eng {
+
+Sprite* Sprite::create() { return createAndInit<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& imageFile) {
+    Sprite* s = new Sprite();
+    if (s->initWithFile(imageFile)) return static_cast<Sprite*>(s->autorelease());
+    delete s;
+    return nullptr;
+}
+
+Sprite* Sprite::create(const std::string& imageFile, const Rect& rect) {
+    Sprite* s = new Sprite();
+    if (s->initWithFile(imageFile, rect)) return static_cast<Sprite*>(s->autorelease());
+    delete s;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    Sprite* s = new Sprite();
+    if (s->initWithSpriteFrameName(frameName)) return static_cast<Sprite*>(s->autorelease());
+    delete s;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    Sprite* s = new Sprite();
+    if (s->initWithSpriteFrame(frame)) return static_cast<Sprite*>(s->autorelease());
+    delete s;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    Sprite* s = new Sprite();
+    if (s->initWithTexture(texture)) return static_cast<Sprite*>(s->autorelease());
+    delete s;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    Sprite* s = new Sprite();
+    if (s->initWithTexture(texture, rect, rotated)) return static_cast<Sprite*>(s->autorelease());
+    delete s;
+    return nullptr;
+}
+
+Sprite::Sprite() {
+    for (auto& c : corners_) c = Color4B(255, 255, 255, 255);
+}
+
+Sprite::~Sprite() {
+    safeRelease(texture_);
+    safeRelease(program_);
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
+
+bool Sprite::initWithFile(const std::string& imageFile) {
+    Texture2D* t = TextureCache::getInstance()->addImage(imageFile);
+    if (!t) return false;
+    return initWithTexture(t);
+}
+
+bool Sprite::initWithFile(const std::string& imageFile, const Rect& rect) {
+    Texture2D* t = TextureCache::getInstance()->addImage(imageFile);
+    if (!t) return false;
+    return initWithTexture(t, rect, false);
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (!f) return false;
+    return initWithSpriteFrame(f);
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) return false;
+    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated())) return false;
+    setSpriteFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    Rect r;
+    if (texture) r = Rect(0.f, 0.f, (float)texture->getPixelsWide(), (float)texture->getPixelsHigh());
+    return initWithTexture(texture, r, false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (!Node::init()) return false;
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    flippedX_ = flippedY_ = false;
+    offset_ = Vec2();
+    setTexture(texture);
+    blend_ = (!texture || texture->hasPremultipliedAlpha()) ? BlendFunc::alphaPremultiplied()
+                                                            : BlendFunc::alphaNonPremultiplied();
+    setTextureRect(rect, rotated, rect.size);
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture == texture_) return;
+    if (texture) texture->retain();
+    safeRelease(texture_);
+    texture_ = texture;
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    rect_ = rect;
+    rectRotated_ = rotated;
+    untrimmed_ = untrimmedSize;
+    setContentSize(untrimmedSize);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log("Sprite::setSpriteFrame: null frame ignored");
+        return;
+    }
+    offset_ = frame->getOffset();
+    setTexture(frame->getTexture());
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (f) setSpriteFrame(f);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    return SpriteFrame::createWithTexture(texture_, rect_, rectRotated_, offset_, untrimmed_);
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+    return frame && frame->getTexture() == texture_ && frame->getRect() == rect_ &&
+           frame->isRotated() == rectRotated_;
+}
+
+void Sprite::setGLProgram(GLProgram* program) {
+    if (program == program_) return;
+    if (program) program->retain();
+    safeRelease(program_);
+    program_ = program;
+}
+
+void Sprite::setCornerColors(const Color4B& bl, const Color4B& br, const Color4B& tl, const Color4B& tr) {
+    corners_[0] = bl;
+    corners_[1] = br;
+    corners_[2] = tl;
+    corners_[3] = tr;
+}
+
+Quad Sprite::computeQuad(const AffineTransform& transform) const {
+    Quad q;
+    // Where the trimmed rectangle sits inside the untrimmed content box (node space).
+    Vec2 rel(flippedX_ ? -offset_.x : offset_.x, flippedY_ ? -offset_.y : offset_.y);
+    float x1 = rel.x + (contentSize_.width - rect_.size.width) * 0.5f;
+    float y1 = rel.y + (contentSize_.height - rect_.size.height) * 0.5f;
+    float x2 = x1 + rect_.size.width;
+    float y2 = y1 + rect_.size.height;
+    q.bl.pos = transform.apply(Vec2(x1, y1));
+    q.br.pos = transform.apply(Vec2(x2, y1));
+    q.tl.pos = transform.apply(Vec2(x1, y2));
+    q.tr.pos = transform.apply(Vec2(x2, y2));
+
+    // Texture coordinates: v = 0 at the image top, as packers measure rectangles.
+    float tw = texture_ ? (float)texture_->getPixelsWide() : 0.f;
+    float th = texture_ ? (float)texture_->getPixelsHigh() : 0.f;
+    if (tw <= 0.f || th <= 0.f) {
+        q.bl.u = 0.f; q.bl.v = 1.f;
+        q.br.u = 1.f; q.br.v = 1.f;
+        q.tl.u = 0.f; q.tl.v = 0.f;
+        q.tr.u = 1.f; q.tr.v = 0.f;
+    } else if (rectRotated_) {
+        // Stored turned 90° clockwise: the picture's left edge runs along the top row.
+        float left = rect_.origin.x / tw;
+        float right = (rect_.origin.x + rect_.size.height) / tw;
+        float top = rect_.origin.y / th;
+        float bottom = (rect_.origin.y + rect_.size.width) / th;
+        if (flippedX_) std::swap(top, bottom);
+        if (flippedY_) std::swap(left, right);
+        q.bl.u = left;  q.bl.v = top;
+        q.br.u = left;  q.br.v = bottom;
+        q.tl.u = right; q.tl.v = top;
+        q.tr.u = right; q.tr.v = bottom;
+    } else {
+        float left = rect_.origin.x / tw;
+        float right = (rect_.origin.x + rect_.size.width) / tw;
+        float top = rect_.origin.y / th;
+        float bottom = (rect_.origin.y + rect_.size.height) / th;
+        if (flippedX_) std::swap(left, right);
+        if (flippedY_) std::swap(top, bottom);
+        q.bl.u = left;  q.bl.v = bottom;
+        q.br.u = right; q.br.v = bottom;
+        q.tl.u = left;  q.tl.v = top;
+        q.tr.u = right; q.tr.v = top;
+    }
+
+    const Color3B c = displayedColor_;
+    const unsigned o = displayedOpacity_;
+    auto mix = [&](const Color4B& k) {
+        return Color4B((uint8_t)(c.r * k.r / 255u), (uint8_t)(c.g * k.g / 255u), (uint8_t)(c.b * k.b / 255u),
+                       (uint8_t)(o * k.a / 255u));
+    };
+    q.bl.color = mix(corners_[0]);
+    q.br.color = mix(corners_[1]);
+    q.tl.color = mix(corners_[2]);
+    q.tr.color = mix(corners_[3]);
+    return q;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
+    if (rect_.size.width <= 0.f || rect_.size.height <= 0.f) return;
+    Quad q = computeQuad(transform);
+    if (!renderer.isQuadVisible(q)) return;
+    renderer.addQuad(texture_, program_, blend_, q);
+}
+
+}  // namespace eng

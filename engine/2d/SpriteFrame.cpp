@@ -1,0 +1,46 @@
+#include "2d/SpriteFrame.h"
+
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+namespace eng {
+
+SpriteFrame* SpriteFrame::create(const std::string& imageFile, const Rect& rect) {
+    Texture2D* t = TextureCache::getInstance()->addImage(imageFile);
+    if (!t) return nullptr;
+    return createWithTexture(t, rect, false, Vec2(), rect.size);
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
+    return createWithTexture(texture, rect, false, Vec2(), rect.size);
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                            const Size& originalSize) {
+    return createAndInit<SpriteFrame>(texture, rect, rotated, offset, originalSize);
+}
+
+SpriteFrame::~SpriteFrame() { safeRelease(texture_); }
+
+bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+                                  const Size& originalSize) {
+    setTexture(texture);
+    rect_ = rect;
+    rotated_ = rotated;
+    offset_ = offset;
+    originalSize_ = (originalSize.width > 0.f && originalSize.height > 0.f) ? originalSize : rect.size;
+    return true;
+}
+
+SpriteFrame* SpriteFrame::clone() const {
+    return createWithTexture(texture_, rect_, rotated_, offset_, originalSize_);
+}
+
+void SpriteFrame::setTexture(Texture2D* t) {
+    if (t == texture_) return;
+    if (t) t->retain();
+    safeRelease(texture_);
+    texture_ = t;
+}
+
+}  // namespace eng

@@ -1,0 +1,95 @@
+#pragma once
+// Routes touches and keys from the host to listeners (owned by the director).
+//
+// Hosts inject input with handleTouches* (locations in design units, origin at
+// the lower-left; Director::convertFramePointToDesign maps window pixels) and
+// dispatchKey. Touches go first to one-by-one listeners, front to back (the
+// node drawn last first); a touch a swallowing listener claims goes no
+// further. The touches left then go to all-at-once listeners, front to back.
+// Keys go to keyboard listeners front to back.
+//
+// Listeners of nodes that are not running, or under an invisible ancestor, are
+// skipped. Adding or removing listeners from inside a handler is safe: a
+// listener added during a dispatch first hears the next one; a removed one is
+// not called again.
+#include <vector>
+
+#include "base/Types.h"
+#include "input/Event.h"
+#include "input/KeyCode.h"
+#include "input/Touch.h"
+
+namespace eng {
+
+class EventListener;
+class Node;
+
+class EventDispatcher {
+public:
+    /// Most fingers tracked at once; further ones are ignored (logged).
+    static constexpr int kMaxTouches = 10;
+
+    EventDispatcher();
+    ~EventDispatcher();
+
+    /// Ties `listener` to `node` and retains it. A listener can be added once.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void removeEventListener(EventListener* listener);
+    /// Every listener tied to `node` (and, with `recursive`, to its descendants).
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    size_t getListenerCount() const;
+    bool hasListenersFor(const Node* node) const;
+
+    /// Off: nothing is dispatched.
+    void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+
+    // --- host side ----------------------------------------------------------------
+    void handleTouchesBegin(int count, const int ids[], const Vec2 locations[]);
+    void handleTouchesMove(int count, const int ids[], const Vec2 locations[]);
+    void handleTouchesEnd(int count, const int ids[], const Vec2 locations[]);
+    void handleTouchesCancel(int count, const int ids[], const Vec2 locations[]);
+    /// One finger (a mouse), for convenience.
+    void handleTouchBegin(int id, const Vec2& location) { handleTouchesBegin(1, &id, &location); }
+    void handleTouchMove(int id, const Vec2& location) { handleTouchesMove(1, &id, &location); }
+    void handleTouchEnd(int id, const Vec2& location) { handleTouchesEnd(1, &id, &location); }
+    void dispatchKey(KeyCode code, bool pressed);
+    /// Ends every finger still down (sent as cancelled), e.g. when the window loses focus.
+    void cancelAllTouches();
+    int getActiveTouchCount() const;
+
+private:
+    struct Entry {
+        EventListener* listener;  // retained
+        unsigned order;           // draw order of its node, computed per dispatch
+    };
+
+    void dispatchTouches(EventTouch::EventCode code, int count, const int ids[], const Vec2 locations[]);
+    void dispatchTouchEvent(EventTouch& event);
+    /// Fills `out` with the listeners of `type` that can hear now, front to back.
+    void collect(int type, std::vector<Entry>& out);
+    void assignOrder(Node* node, unsigned& counter, std::vector<Entry>& candidates);
+    bool isReachable(const Node* node) const;
+    std::vector<Entry>& scratch();
+    void releaseScratch();
+    void purgeRemoved();
+    Touch* findTouch(int id);
+    Touch* allocTouch(int id);
+    void freeTouch(Touch* t);
+
+    std::vector<Entry> listeners_;
+    std::vector<Entry> added_;  ///< added during a dispatch
+    static constexpr int kScratchDepth = 8;
+    std::vector<Entry> scratch_[kScratchDepth];
+    int depth_ = 0;
+    bool enabled_ = true;
+    bool hasRemoved_ = false;
+
+    Touch touches_[kMaxTouches];
+    bool touchUsed_[kMaxTouches] = {};
+    EventTouch touchEvent_;
+    std::vector<Touch*> batch_;
+};
+
+}  // namespace eng

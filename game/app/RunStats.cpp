@@ -1,0 +1,6 @@
+#include "app/RunStats.h"
+
+RunStats& RunStats::get() {
+    static RunStats stats;
+    return stats;
+}

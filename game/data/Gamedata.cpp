@@ -1,0 +1,164 @@
+#include "data/Gamedata.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+#include "base/Log.h"
+#include "data/GameplayData.h"
+#include "data/LevelsData.h"
+#include "data/ObjectsData.h"
+#include "data/PlayerData.h"
+#include "data/ShootPatternData.h"
+#include "io/FileUtils.h"
+
+// Sections of other folders join in as soon as their headers exist.
+#if __has_include("world/TileData.h")
+#include "world/TileData.h"
+#define RR_HAS_TILE_DATA 1
+#endif
+#if __has_include("progression/MissionsData.h")
+#include "progression/MissionsData.h"
+#define RR_HAS_MISSIONS_DATA 1
+#endif
+#if __has_include("progression/RewardsData.h")
+#include "progression/RewardsData.h"
+#define RR_HAS_REWARDS_DATA 1
+#endif
+
+// Incomplete section types have no deleter until their header exists: they
+// are then never created, so nothing is ever deleted through them.
+#ifndef RR_HAS_TILE_DATA
+class TileData {};
+#endif
+#ifndef RR_HAS_MISSIONS_DATA
+class MissionsData {};
+#endif
+#ifndef RR_HAS_REWARDS_DATA
+class RewardsData {};
+#endif
+
+template <class T>
+void Gamedata::Deleter<T>::operator()(T* p) const {
+    delete p;
+}
+
+Gamedata* Gamedata::getInstance() {
+    static Gamedata* instance = new Gamedata();
+    return instance;
+}
+
+Gamedata::Gamedata() = default;
+Gamedata::~Gamedata() = default;
+
+void Gamedata::init() {
+    if (loaded_) return;
+    loadJson();
+    loaded_ = true;
+}
+
+void Gamedata::initFromText(const std::string& text) {
+    clearSections();
+    loadFromText(text);
+    loaded_ = true;
+}
+
+void Gamedata::clearSections() {
+    tileData_.reset();
+    gameplayData_.reset();
+    levelsData_.reset();
+    playerData_.reset();
+    boxesData_.reset();
+    ennemisData_.reset();
+    elementsData_.reset();
+    vehiclesData_.reset();
+    shootPatternData_.reset();
+    missionData_.reset();
+    rewardsData_.reset();
+}
+
+std::string Gamedata::filterCommentLines(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::size_t length = end - start;
+        // Search "//" inside this line only.
+        bool comment = false;
+        for (std::size_t i = start; i + 1 < end; ++i) {
+            if (text[i] == '/' && text[i + 1] == '/') {
+                comment = true;
+                break;
+            }
+        }
+        if (!comment) out.append(text, start, length);
+        start = end + 1;
+    }
+    return out;
+}
+
+void Gamedata::loadJson() {
+    const std::string text = eng::FileUtils::getInstance().getStringFromFile(FILE_NAME);
+    if (text.empty()) return;  // missing or empty asset: every section stays null
+    loadFromText(text);
+}
+
+void Gamedata::loadFromText(const std::string& text) {
+    if (text.empty()) return;
+    const std::string filtered = filterCommentLines(text);
+
+    rapidjson::Document doc;
+    doc.Parse(filtered.c_str(), filtered.size());
+    if (doc.HasParseError()) {
+        eng::log("parse error %s", rapidjson::GetParseError_En(doc.GetParseError()));
+        return;
+    }
+    if (!doc.IsObject()) return;
+
+    auto section = [&doc](const char* key, bool wantArray) -> const rapidjson::Value* {
+        auto it = doc.FindMember(key);
+        if (it == doc.MemberEnd()) return nullptr;
+        if (wantArray ? !it->value.IsArray() : !it->value.IsObject()) return nullptr;
+        return &it->value;
+    };
+
+#ifdef RR_HAS_TILE_DATA
+    if (const rapidjson::Value* v = section("tiles", false)) tileData_.reset(new TileData(*v));
+#endif
+    if (const rapidjson::Value* v = section("gameplay", false)) gameplayData_.reset(new GameplayData(*v));
+    if (const rapidjson::Value* v = section("levels", false)) levelsData_.reset(new LevelsData(*v));
+    if (const rapidjson::Value* v = section("player", false)) playerData_.reset(new PlayerData(*v));
+    if (const rapidjson::Value* v = section("ennemis", false)) {
+        ennemisData_.reset(new EnnemisData());
+        ennemisData_->loadJson(*v);
+    }
+    if (const rapidjson::Value* v = section("boxes", false)) {
+        boxesData_.reset(new ObjectsData());
+        boxesData_->loadJson(*v);
+    }
+    if (const rapidjson::Value* v = section("elements", false)) {
+        elementsData_.reset(new ElementsData());
+        elementsData_->loadJson(*v);
+    }
+    if (const rapidjson::Value* v = section("vehicles", false)) {
+        vehiclesData_.reset(new VehiclesData());
+        vehiclesData_->loadJson(*v);
+    }
+    if (const rapidjson::Value* v = section("shootPatterns", false)) {
+        shootPatternData_.reset(new ShootPatternData());
+        shootPatternData_->loadJson(*v);
+    }
+#ifdef RR_HAS_MISSIONS_DATA
+    if (const rapidjson::Value* v = section("missions", true)) {
+        missionData_.reset(new MissionsData());
+        missionData_->loadJson(*v);
+    }
+#endif
+#ifdef RR_HAS_REWARDS_DATA
+    if (const rapidjson::Value* v = section("rewards", true)) {
+        rewardsData_.reset(new RewardsData());
+        rewardsData_->loadJson(*v);
+    }
+#endif
+}

@@ -1,0 +1,5 @@
+#include "events/BaseEvent.h"
+
+#include "events/Dispatcher.h"
+
+void BaseEvent::dispatch() { Dispatcher::getInstance()->dispatchEvent(*this); }

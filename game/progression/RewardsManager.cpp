@@ -1,0 +1,92 @@
+#include "progression/RewardsManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
+#include "base/Log.h"
+#include "data/Gamedata.h"
+#include "io/KeyValueStore.h"
+#include "progression/Reward.h"
+#include "progression/RewardsData.h"
+
+RewardsManager* RewardsManager::getInstance() {
+    static RewardsManager* instance = new RewardsManager();
+    return instance;
+}
+
+RewardsManager::RewardsManager() { loadFinishedRewards(); }
+
+void RewardsManager::loadFinishedRewards() {
+    const std::string text = eng::KeyValueStore::getInstance().getStringForKey(REWARD_KEY, "");
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError()) {
+        eng::log("parse error %s", rapidjson::GetParseError_En(doc.GetParseError()));
+        return;
+    }
+    if (!doc.IsArray()) {
+        eng::log("reward: stored value is not an array");
+        return;
+    }
+    finished_.clear();
+    for (const auto& entry : doc.GetArray()) {
+        if (entry.IsInt()) finished_.push_back(entry.GetInt());
+    }
+}
+
+void RewardsManager::saveFinishedRewards() {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 4);
+    writer.StartArray();
+    for (int id : finished_) writer.Int(id);
+    writer.EndArray();
+    eng::KeyValueStore::getInstance().setStringForKey(REWARD_KEY,
+                                                      std::string(buffer.GetString(), buffer.GetSize()));
+}
+
+bool RewardsManager::isInFinishedRewards(int id) const {
+    return std::find(finished_.begin(), finished_.end(), id) != finished_.end();
+}
+
+void RewardsManager::addToFinishedRewards(const Reward* reward) {
+    if (reward == nullptr || !reward->isPersistent() || isInFinishedRewards(reward->getId())) return;
+    finished_.push_back(reward->getId());
+}
+
+std::vector<Reward*> RewardsManager::getRewardsByType(int type) const {
+    std::vector<Reward*> out;
+    const RewardsData* data = Gamedata::getInstance()->getRewardsData();
+    if (data == nullptr) return out;
+    for (Reward* reward : data->getRewards()) {
+        if (reward->getType() == type && !isInFinishedRewards(reward->getId())) out.push_back(reward);
+    }
+    return out;
+}
+
+Reward* RewardsManager::getNewReward() const {
+    const RewardsData* data = Gamedata::getInstance()->getRewardsData();
+    if (data == nullptr) return nullptr;
+    // Same result as drawing from a list holding each reward's position
+    // "proba" times, without building that list (a huge weight in the data
+    // would otherwise cost that much memory).
+    const std::vector<Reward*>& rewards = data->getRewards();
+    unsigned long long total = 0;
+    for (const Reward* reward : rewards) {
+        if (reward->getProba() > 0 && !isInFinishedRewards(reward->getId())) total += reward->getProba();
+    }
+    if (total == 0) return nullptr;
+    unsigned long long k = static_cast<unsigned long>(lrand48()) % total;
+    for (Reward* reward : rewards) {
+        if (reward->getProba() <= 0 || isInFinishedRewards(reward->getId())) continue;
+        const auto weight = static_cast<unsigned long long>(reward->getProba());
+        if (k < weight) return reward;
+        k -= weight;
+    }
+    return nullptr;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The list of finished (collected persistent) rewards, saved under "reward"
+// (not versioned) as a JSON array of ids, and the draw of a new gift.
+#include <vector>
+
+class Reward;
+
+class RewardsManager {
+public:
+    static constexpr const char* REWARD_KEY = "reward";
+
+    /// The singleton; loads the finished list when created.
+    static RewardsManager* getInstance();
+
+    /// Reads the stored list; unreadable text logs "parse error %s" and leaves
+    /// the list unchanged.
+    void loadFinishedRewards();
+    void saveFinishedRewards();
+    bool isInFinishedRewards(int id) const;
+    /// Lists a persistent reward's id once; non-persistent rewards never.
+    void addToFinishedRewards(const Reward* reward);
+    /// Empties the list in memory only.
+    void clearFinishedRewards() { finished_.clear(); }
+    const std::vector<int>& getFinishedRewards() const { return finished_; }
+
+    /// The rewards of one kind that are not finished, in array order.
+    std::vector<Reward*> getRewardsByType(int type) const;
+    /// A reward not finished, drawn by its "proba" weight; null when none.
+    Reward* getNewReward() const;
+
+private:
+    RewardsManager();
+    std::vector<int> finished_;
+};

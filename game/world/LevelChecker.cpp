@@ -1,0 +1,139 @@
+#include "world/LevelChecker.h"
+
+#include <map>
+#include <set>
+
+#include "base/Value.h"
+#include "data/Gamedata.h"
+#include "data/ObjectsData.h"
+#include "io/FileUtils.h"
+#include "io/TMXMap.h"
+#include "world/MapData.h"
+#include "world/MapDatas.h"
+#include "world/TileData.h"
+
+namespace {
+
+struct ObjectSection {
+    const char* group;   // object group of the chunk
+    const char* section; // game data section its gids name
+    const ObjectsData* data;
+};
+
+void checkObjects(const eng::TMXObjectGroup& group, const ObjectSection& section, bool haveData,
+                  std::vector<std::string>& problems) {
+    int index = 0;
+    for (const eng::Value& v : group.objects) {
+        const eng::ValueMap& object = v.asValueMap();
+        std::string where = "object " + std::to_string(index) + " of \"" + group.name + "\"";
+        const eng::Value& name = eng::valueAt(object, "name");
+        if (!name.asString().empty()) where += " (\"" + name.asString() + "\")";
+        ++index;
+        bool complete = true;
+        for (const char* key : {"x", "y", "gid"}) {
+            const eng::Value& value = eng::valueAt(object, key);
+            if (value.isNull() || (std::string(key) == "gid" && value.asInt() == 0)) {
+                problems.push_back(where + " has no \"" + key + "\"");
+                complete = false;
+            }
+        }
+        if (!complete || !haveData) continue;
+        int gid = eng::valueAt(object, "gid").asInt();
+        if (!section.data || !section.data->getObjectData(gid)) {
+            problems.push_back(where + ": gid " + std::to_string(gid) + " is no record of the \"" +
+                               section.section + "\" section");
+        }
+    }
+}
+
+bool checkFile(const std::string& path, std::ostream& out, bool haveData) {
+    out << "== " << path << "\n";
+    std::vector<std::string> problems;
+    std::vector<std::string> notes;
+    std::string text;
+    eng::TMXMap* map = nullptr;
+    if (!eng::FileUtils::readFile(path, text)) {
+        problems.push_back("cannot read the file");
+    } else {
+        // External tilesets are not needed for the check (only layers and objects are).
+        map = eng::TMXMap::createWithXML(text, "", path);
+        if (!map) problems.push_back("not a readable tile map");
+    }
+    if (map) {
+        map->retain();
+        int w = static_cast<int>(map->getMapSize().width);
+        int h = static_cast<int>(map->getMapSize().height);
+        out << "size: " << w << " x " << h << " tiles\n";
+        out << "tile size: " << map->getTileSize().width << " x " << map->getTileSize().height << " pixels\n";
+        out << "layers:";
+        if (map->getLayers().empty()) out << " none";
+        for (const eng::TMXLayer& layer : map->getLayers())
+            out << " \"" << layer.name << "\" (" << layer.width << " x " << layer.height << ")";
+        out << "\n";
+        out << "object groups:";
+        if (map->getObjectGroups().empty()) out << " none";
+        for (const eng::TMXObjectGroup& group : map->getObjectGroups())
+            out << " \"" << group.name << "\" " << group.objects.size();
+        out << "\n";
+
+        for (const char* layer : {"plain", "plain_back"}) {
+            if (!map->getLayer(layer)) problems.push_back(std::string("no \"") + layer + "\" layer");
+        }
+        std::string chunkProblem = MapDatas::findChunkProblem(*map);
+        if (!chunkProblem.empty() && chunkProblem != "no \"plain\" layer") problems.push_back(chunkProblem);
+
+        Gamedata* data = Gamedata::getInstance();
+        TileData* tiles = data->getTileData();
+        if (const eng::TMXLayer* plain = map->getLayer("plain")) {
+            std::map<unsigned, int> unknown;
+            for (unsigned gid : plain->gids) {
+                if (gid != 0 && haveData && (!tiles || !tiles->hasTData(static_cast<int>(gid)))) ++unknown[gid];
+            }
+            for (const auto& entry : unknown) {
+                problems.push_back("\"plain\" tile id " + std::to_string(entry.first) + " (" +
+                                   std::to_string(entry.second) + " cells) is no kind of the \"tiles\" section");
+            }
+        }
+        const ObjectSection sections[] = {
+            {"ennemis", "ennemis", data->getEnnemisData()},
+            {"boxes", "boxes", data->getBoxesData()},
+            {"elements", "elements", data->getElementsData()},
+        };
+        for (const ObjectSection& section : sections) {
+            const eng::TMXObjectGroup* group = map->getObjectGroup(section.group);
+            if (!group) {
+                notes.push_back(std::string("no \"") + section.group + "\" object group (nothing of that kind placed)");
+                continue;
+            }
+            checkObjects(*group, section, haveData, problems);
+        }
+        map->release();
+    }
+    for (const std::string& note : notes) out << "note: " << note << "\n";
+    for (const std::string& problem : problems) out << "problem: " << problem << "\n";
+    if (problems.empty()) {
+        out << path << ": ok\n";
+    } else {
+        out << path << ": " << problems.size() << (problems.size() == 1 ? " problem" : " problems") << "\n";
+    }
+    return problems.empty();
+}
+
+}  // namespace
+
+int runLevelChecker(const std::vector<std::string>& files, std::ostream& out) {
+    if (files.empty()) {
+        out << "usage: rubblerun --check-level FILE...\n";
+        return 1;
+    }
+    Gamedata* data = Gamedata::getInstance();
+    data->init();
+    bool haveData = data->getTileData() || data->getEnnemisData() || data->getBoxesData() ||
+                    data->getElementsData();
+    if (!haveData) out << "note: no game data found; tile ids and object gids are not checked\n";
+    out << "chunks of the game: " << MapData::CHUNK_COLUMNS << " x " << MapData::CHUNK_ROWS << " tiles of "
+        << MapData::CHUNK_TILE_SIZE << " pixels\n";
+    bool allFine = true;
+    for (const std::string& file : files) allFine = checkFile(file, out, haveData) && allFine;
+    return allFine ? 0 : 1;
+}
