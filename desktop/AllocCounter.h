@@ -10,5 +10,7 @@ void setAllocCounting(bool on);
 bool isAllocCounting();
 uint64_t allocCount();
 void resetAllocCount();
+/// Called by the replaced operator new for every allocation.
+void noteAllocation();
 
 }  // namespace host

@@ -1,14 +1,59 @@
 #include <cstdio>
 
+#include "Autoplay.h"
 #include "HostRun.h"
+#include "app/AppDelegate.h"
+#include "app/Director.h"
+#include "base/Log.h"
+#include "gl/GLWindow.h"
 
 namespace host {
 
+/// Exit code of a windowed run that could not open a window (scripts/play then runs headless).
+constexpr int EXIT_NO_DISPLAY = 3;
+
 int runWindowed(const HostOptions& options, const InputScript& script) {
-    (void)script;
-    (void)options;
-    std::fprintf(stderr, "rubblerun: this build has no window yet; use --headless --frames N\n");
-    return 1;
+    eng::GLWindow* window = eng::GLWindow::create();
+    window->retain();
+    AppDelegate app;
+    app.initGLContextAttrs();
+    if (!window->open("Rubble Run", 1280, 800)) {
+        std::fprintf(stderr,
+                     "rubblerun: no display, cannot open a window; run on a desktop or under 'xvfb-run -a', "
+                     "or use --headless --frames N\n");
+        window->release();
+        return EXIT_NO_DISPLAY;
+    }
+    window->attachToDirector();
+    if (!app.applicationDidFinishLaunching()) {
+        window->release();
+        return 1;
+    }
+
+    eng::Director* director = eng::Director::getInstance();
+    Autoplay autoplay;
+    size_t nextInput = 0;
+    // With a frame count the run is repeatable: fixed 1/60 s frames, as headless.
+    const bool fixedFrames = options.frames >= 0;
+    int exitCode = 0;
+    for (int frame = 0; window->pollEvents(); ++frame) {
+        if (fixedFrames && frame >= options.frames) break;
+        feedScriptedInputs(script, frame, nextInput);
+        if (options.autoplay) autoplay.step(frame);
+        const float dt = window->frameDelta();
+        const bool last = fixedFrames && frame == options.frames - 1;
+        if (last && !options.screenshotPath.empty()) window->requestScreenshot(options.screenshotPath);
+        director->mainLoop(fixedFrames ? 1.f / 60.f : dt);
+        if (last && !options.screenshotPath.empty() && window->hasPendingScreenshot()) {
+            // The frame was not presented (animation stopped): take what is in the back buffer.
+            if (!window->screenshot(options.screenshotPath)) exitCode = 1;
+        }
+    }
+    window->end();
+    director->setRenderBackend(nullptr);
+    director->reset();
+    window->release();
+    return exitCode;
 }
 
 }  // namespace host

@@ -178,7 +178,7 @@ void AnimationState::drain() {
 
 void AnimationState::apply(Skeleton& skeleton) const {
     skeleton.setBonesToSetupPose();
-    skeleton.setSlotsToSetupPose();
+    skeleton.setSlotColorsToSetupPose();
     for (const TrackEntry* e : tracks_)
         if (e && e->animation_) e->animation_->apply(skeleton, e->time_, e->loop_);
     skeleton.resolveAttachments();

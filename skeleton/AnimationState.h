@@ -108,7 +108,8 @@ public:
     /// Advances every track by dt × time scale, seconds. One-shots that reach
     /// their end call the end listeners before this returns.
     void update(float dt);
-    /// Poses the skeleton: setup pose, then every track in index order.
+    /// Poses the skeleton: bones and slot colours to the setup pose, then every
+    /// track in index order (attachments change only where keyed).
     void apply(Skeleton& skeleton) const;
 
     float getTimeScale() const { return timeScale_; }

@@ -137,6 +137,10 @@ void Skeleton::setSlotsToSetupPose() {
     }
 }
 
+void Skeleton::setSlotColorsToSetupPose() {
+    for (Slot& s : slots_) s.color_ = s.data_->color;
+}
+
 void Skeleton::resolveAttachments() {
     for (Slot& s : slots_) {
         if (s.wanted_ == s.resolved_) continue;

@@ -111,6 +111,8 @@ public:
     void setToSetupPose();
     void setBonesToSetupPose();
     void setSlotsToSetupPose();
+    /// Slot colours only (attachments stay).
+    void setSlotColorsToSetupPose();
 
     /// Resolves the attachments asked for by the last pose (done after an apply).
     void resolveAttachments();

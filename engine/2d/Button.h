@@ -18,6 +18,7 @@ namespace eng {
 class Sprite;
 class EventListenerTouchOneByOne;
 class Touch;
+class Event;
 
 enum class TextureResType { LOCAL, PLIST };
 

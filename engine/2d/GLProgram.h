@@ -95,5 +95,6 @@ struct GpuHooks {
     bool (*readRenderTexture)(RenderTexture* target, std::vector<unsigned char>& rgba) = nullptr;
     static GpuHooks& get();
 };
+using GpuReleaseHooks = GpuHooks;
 
 }  // namespace eng

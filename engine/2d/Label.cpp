@@ -195,11 +195,8 @@ void Label::layoutLine(size_t begin, size_t end, float top, float x) {
 
 void Label::draw(Renderer& renderer, const AffineTransform& t) {
     if (quads_.empty()) return;
-    const uint8_t a = displayedOpacity_;
-    // Premultiplied alpha: colour channels are scaled by the opacity.
-    Color4B c((uint8_t)(displayedColor_.r * a / 255), (uint8_t)(displayedColor_.g * a / 255),
-              (uint8_t)(displayedColor_.b * a / 255), a);
-    if (blend_ != BlendFunc::alphaPremultiplied()) c = Color4B(displayedColor_, a);
+    // Straight colour: the renderer premultiplies it for premultiplied pages.
+    const Color4B c(displayedColor_, displayedOpacity_);
     // Pages in order so that each page's glyphs stay one batch.
     for (size_t page = 0; page < pageTextures_.size(); ++page) {
         const Texture2D* tex = pageTextures_[page];

@@ -318,7 +318,6 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
     AffineTransform t = positionType_ == PositionType::FREE
                             ? transform.concat(getNodeToParentTransform().inverse())
                             : transform;
-    const bool premultiplied = !texture_ || texture_->hasPremultipliedAlpha();
     const BlendFunc blend = getBlendFunc();
 
     float u0 = 0.f, v0 = 0.f, u1 = 1.f, v1 = 1.f;
@@ -340,7 +339,6 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform) 
         auto corner = [&](float x, float y) { return t.apply(Vec2(c.x + x * cr - y * sr, c.y + x * sr + y * cr)); };
         Color4F col(clampf(p.color.r, 0.f, 1.f), clampf(p.color.g, 0.f, 1.f), clampf(p.color.b, 0.f, 1.f),
                     clampf(p.color.a, 0.f, 1.f) * (float)nodeOpacity / 255.f);
-        if (premultiplied) col = Color4F(col.r * col.a, col.g * col.a, col.b * col.a, col.a);
         Color4B cb = col.toColor4B();
         Quad q;
         q.bl.pos = corner(-h, -h);

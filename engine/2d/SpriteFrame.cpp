@@ -17,7 +17,9 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                             const Size& originalSize) {
-    return createAndInit<SpriteFrame>(texture, rect, rotated, offset, originalSize);
+    SpriteFrame* f = new SpriteFrame();
+    f->initWithTexture(texture, rect, rotated, offset, originalSize);
+    return static_cast<SpriteFrame*>(f->autorelease());
 }
 
 SpriteFrame::~SpriteFrame() { safeRelease(texture_); }

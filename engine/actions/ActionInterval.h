@@ -21,7 +21,6 @@ public:
 protected:
     Vec2 delta_;
     Vec2 start_;
-    Vec2 previous_;  ///< lets other actions move the node at the same time
 };
 
 class MoveTo : public MoveBy {

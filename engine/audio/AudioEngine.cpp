@@ -16,7 +16,7 @@ AudioEngine& AudioEngine::getInstance() {
     return *instance;
 }
 
-AudioEngine::AudioEngine() : backend_(new NullAudioBackend()) {}
+AudioEngine::AudioEngine() : backend_(new NullAudioBackend()) { nameBuffer_.reserve(256); }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (backend_) {
@@ -80,6 +80,11 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     if (nextEffectId_ == 0) nextEffectId_ = 1;  // 0 means "not playing"
     if (!backend_->playEffect(id, full, loop, pitch, pan, gain)) return 0;
     return id;
+}
+
+unsigned AudioEngine::playEffect(const char* file, bool loop, float pitch, float pan, float gain) {
+    nameBuffer_.assign(file ? file : "");
+    return playEffect(nameBuffer_, loop, pitch, pan, gain);
 }
 
 void AudioEngine::stopEffect(unsigned id) {

@@ -20,7 +20,8 @@ class AudioEngine {
 public:
     static AudioEngine& getInstance();
 
-    /// Installs the device back-end (the engine owns it); null restores the null back-end.
+    /// Installs the device back-end (the engine owns it); null restores the null
+    /// back-end, which is also how the host frees the device before shutting SDL down.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     AudioBackend& getBackend() { return *backend_; }
 
@@ -37,6 +38,8 @@ public:
     /// `pitch` 1 = as recorded, `pan` -1 left .. 1 right, `gain` in [0, 1].
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
                         float gain = 1.f);
+    /// The same for a literal name; reuses one buffer, so long names do not allocate either.
+    unsigned playEffect(const char* file, bool loop = false, float pitch = 1.f, float pan = 0.f, float gain = 1.f);
     void stopEffect(unsigned id);
     void stopAllEffects();
     void setEffectsVolume(float volume);
@@ -56,6 +59,7 @@ private:
 
     std::unique_ptr<AudioBackend> backend_;
     std::unordered_map<std::string, std::string> resolved_;
+    std::string nameBuffer_;  ///< holds a literal name for the lookup
     float musicVolume_ = 1.f;
     float effectsVolume_ = 1.f;
     unsigned nextEffectId_ = 1;

@@ -54,6 +54,7 @@ public:
     ValueVector& asValueVector();
     ValueMap& asValueMap();
 
+    /// Same type and same contents: Value(1) != Value(1.0) != Value("1").
     bool operator==(const Value& o) const;
     bool operator!=(const Value& o) const { return !(*this == o); }
 

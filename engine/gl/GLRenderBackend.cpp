@@ -3,7 +3,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include <SDL.h>
+
 #include "2d/GLProgram.h"
+#include "2d/StatsOverlay.h"
+#include "app/Director.h"
 #include "2d/RenderTexture.h"
 #include "base/Log.h"
 #include "gl/GLHeaders.h"
@@ -195,8 +199,16 @@ void GLRenderBackend::applyTarget(const Target& t) {
     mvpDirty_ = true;
 }
 
+void GLRenderBackend::markFrameStart() { frameStartTicks_ = SDL_GetPerformanceCounter(); }
+
 void GLRenderBackend::beginFrame(const Size& visibleSize) {
     if (!initialised_) return;
+    if (frameStartTicks_ != 0) {
+        updateMs_ = (float)((double)(SDL_GetPerformanceCounter() - frameStartTicks_) * 1000.0 /
+                            (double)SDL_GetPerformanceFrequency());
+        frameStartTicks_ = 0;
+    }
+    visibleSize_ = visibleSize;
     targets_.clear();
     targets_.push_back(Target{nullptr, 0, drawableW_, drawableH_, visibleSize.width, visibleSize.height});
     applyTarget(targets_.back());
@@ -209,6 +221,13 @@ void GLRenderBackend::beginFrame(const Size& visibleSize) {
 
 void GLRenderBackend::endFrame() {
     if (!initialised_) return;
+    Director* director = Director::getInstance();
+    if (director->isDisplayStats() && targets_.size() <= 1) {
+        if (targets_.size() == 1) applyTarget(targets_.front());
+        StatsOverlay& overlay = StatsOverlay::getInstance();
+        overlay.setValues(director->getFrameRate(), director->getLastFrameStats(), updateMs_);
+        overlay.drawWith(*this, visibleSize_);
+    }
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) log("gl: error 0x%x in the frame", err);
 }

@@ -48,6 +48,11 @@ public:
     /// Reads a render texture: RGBA, top row first.
     bool readRenderTexture(RenderTexture* target, std::vector<unsigned char>& rgba);
 
+    /// Marks the start of the game's work on a frame (the window calls it after each swap);
+    /// the time to the next beginFrame is the update time the statistics overlay shows.
+    void markFrameStart();
+    float getLastUpdateMs() const { return updateMs_; }
+
     /// The back-end that installed the GPU hooks (the live one), or null.
     static GLRenderBackend* current();
 
@@ -77,6 +82,9 @@ private:
     unsigned boundTexture_ = ~0u;
     BlendFunc boundBlend_{~0u, ~0u};
     bool mvpDirty_ = true;
+    Size visibleSize_{1280.f, 800.f};
+    unsigned long long frameStartTicks_ = 0;
+    float updateMs_ = 0.f;
     /// Filter applied to each GL texture name (index), -1 = unknown.
     std::vector<signed char> filterApplied_;
 };

@@ -35,6 +35,8 @@ public:
     static constexpr float kMaxFrameDelta = 1.f / 15.f;
 
     static GLWindow* create();
+    /// True when SDL can reach a display (nothing is opened).
+    static bool probeDisplay();
     GLWindow();
     ~GLWindow() override;
     bool init() { return true; }

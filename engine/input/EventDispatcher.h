@@ -16,12 +16,12 @@
 
 #include "base/Types.h"
 #include "input/Event.h"
+#include "input/EventListener.h"
 #include "input/KeyCode.h"
 #include "input/Touch.h"
 
 namespace eng {
 
-class EventListener;
 class Node;
 
 class EventDispatcher {
@@ -62,33 +62,38 @@ public:
 private:
     struct Entry {
         EventListener* listener;  // retained
-        unsigned order;           // draw order of its node, computed per dispatch
+        unsigned order;           // draw order of its node, computed per dispatch (higher = in front)
+        unsigned index;           // position in the registration list (ties keep it)
+    };
+    /// Working storage of one (possibly nested) dispatch, reserved up front.
+    struct Level {
+        std::vector<Entry> entries;
+        std::vector<Touch*> remaining;
+        EventTouch event;
+        unsigned limit = 0;  ///< listeners registered from this index on arrived during the dispatch
     };
 
-    void dispatchTouches(EventTouch::EventCode code, int count, const int ids[], const Vec2 locations[]);
-    void dispatchTouchEvent(EventTouch& event);
-    /// Fills `out` with the listeners of `type` that can hear now, front to back.
-    void collect(int type, std::vector<Entry>& out);
+    void dispatchTouches(EventTouch::EventCode code);
+    /// Fills `out` with the listeners of `type` front to back. With `reachableOnly`, only those
+    /// whose node is running and shown; otherwise also one-by-one listeners holding a claim.
+    void collect(EventListener::Type type, bool reachableOnly, unsigned limit, std::vector<Entry>& out);
     void assignOrder(Node* node, unsigned& counter, std::vector<Entry>& candidates);
-    bool isReachable(const Node* node) const;
-    std::vector<Entry>& scratch();
-    void releaseScratch();
+    static bool isReachable(const Node* node);
     void purgeRemoved();
     Touch* findTouch(int id);
     Touch* allocTouch(int id);
     void freeTouch(Touch* t);
 
     std::vector<Entry> listeners_;
-    std::vector<Entry> added_;  ///< added during a dispatch
-    static constexpr int kScratchDepth = 8;
-    std::vector<Entry> scratch_[kScratchDepth];
+    static constexpr int kMaxDepth = 8;
+    Level levels_[kMaxDepth];
     int depth_ = 0;
     bool enabled_ = true;
     bool hasRemoved_ = false;
+    unsigned nextIndex_ = 0;
 
     Touch touches_[kMaxTouches];
     bool touchUsed_[kMaxTouches] = {};
-    EventTouch touchEvent_;
     std::vector<Touch*> batch_;
 };
 

@@ -147,10 +147,15 @@ bool KeyValueStore::tryOpen(const std::string& path, bool& corrupt) {
 
     // Reading the schema is the first touch of the file: garbage fails here.
     bool hasKv = false, isTable = false;
-    bool ok = query(db_, "SELECT type FROM sqlite_master WHERE name = 'kv'", [&](sqlite3_stmt* st) {
-        hasKv = true;
+    int schemaObjects = 0;
+    bool ok = query(db_, "SELECT type, name FROM sqlite_master", [&](sqlite3_stmt* st) {
+        ++schemaObjects;
         const unsigned char* t = sqlite3_column_text(st, 0);
-        isTable = t && std::strcmp(reinterpret_cast<const char*>(t), "table") == 0;
+        const unsigned char* n = sqlite3_column_text(st, 1);
+        if (n && std::strcmp(reinterpret_cast<const char*>(n), "kv") == 0) {
+            hasKv = true;
+            isTable = t && std::strcmp(reinterpret_cast<const char*>(t), "table") == 0;
+        }
     });
     if (!ok) {
         int err = sqlite3_errcode(db_) & 0xff;
@@ -193,6 +198,12 @@ bool KeyValueStore::tryOpen(const std::string& path, bool& corrupt) {
             close();
             return false;
         }
+    } else if (schemaObjects > 0) {
+        // Some other program's database: keep it whole rather than write into it.
+        log("KeyValueStore: \"%s\" is a database without a kv table", path.c_str());
+        corrupt = true;
+        close();
+        return false;
     } else {
         char* err = nullptr;
         if (sqlite3_exec(db_, kCreateTable, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -208,6 +219,8 @@ bool KeyValueStore::tryOpen(const std::string& path, bool& corrupt) {
         close();
         return false;
     }
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        log("KeyValueStore: \"%s\" is read-only; changes will not be saved", path.c_str());
     return true;
 }
 

@@ -46,6 +46,45 @@ void checkObjects(const eng::TMXObjectGroup& group, const ObjectSection& section
     }
 }
 
+/// Top row of the ground connected to the bottom of a column (the height for a hole).
+int surfaceRow(const eng::TMXLayer& plain, int col) {
+    int row = plain.height;
+    while (row > 0 && plain.gidAt(col, row - 1) != 0) --row;
+    return row;
+}
+
+/// Widest hole through the ground that a running hero clears with one jump.
+constexpr int kMaxHoleColumns = 4;
+
+/// Joins and holes: chunks are placed side by side in any order, so both
+/// borders must meet the common entry height.
+void checkTerrain(const eng::TMXLayer& plain, std::vector<std::string>& problems) {
+    if (plain.width < 4 || plain.height < 1) return;
+    for (int col : {0, 1, plain.width - 2, plain.width - 1}) {
+        int row = surfaceRow(plain, col);
+        bool clearAbove = true;
+        for (int r = 0; r < row && r < MapData::CHUNK_ENTRY_ROW; ++r) clearAbove = clearAbove && plain.gidAt(col, r) == 0;
+        if (row != MapData::CHUNK_ENTRY_ROW || !clearAbove) {
+            problems.push_back("border column " + std::to_string(col) + " does not meet the entry height (ground from row " +
+                               std::to_string(MapData::CHUNK_ENTRY_ROW) + " down, air above)");
+        }
+    }
+    int run = 0;
+    for (int col = 0; col <= plain.width; ++col) {
+        bool hole = col < plain.width && surfaceRow(plain, col) == plain.height;
+        if (hole) {
+            ++run;
+        } else {
+            if (run > kMaxHoleColumns) {
+                problems.push_back("hole of " + std::to_string(run) + " columns at column " +
+                                   std::to_string(col - run) + " (a jump clears " +
+                                   std::to_string(kMaxHoleColumns) + ")");
+            }
+            run = 0;
+        }
+    }
+}
+
 bool checkFile(const std::string& path, std::ostream& out, bool haveData) {
     out << "== " << path << "\n";
     std::vector<std::string> problems;
@@ -89,6 +128,7 @@ bool checkFile(const std::string& path, std::ostream& out, bool haveData) {
             for (unsigned gid : plain->gids) {
                 if (gid != 0 && haveData && (!tiles || !tiles->hasTData(static_cast<int>(gid)))) ++unknown[gid];
             }
+            if (chunkProblem.empty()) checkTerrain(*plain, problems);
             for (const auto& entry : unknown) {
                 problems.push_back("\"plain\" tile id " + std::to_string(entry.first) + " (" +
                                    std::to_string(entry.second) + " cells) is no kind of the \"tiles\" section");

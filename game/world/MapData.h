@@ -21,6 +21,9 @@ public:
     static constexpr int CHUNK_COLUMNS = 32;
     static constexpr int CHUNK_ROWS = 16;
     static constexpr int CHUNK_TILE_SIZE = 64;
+    /// Row of the ground surface over the two first and two last columns of
+    /// every ordinary chunk (solid from there down, air above), so any two join.
+    static constexpr int CHUNK_ENTRY_ROW = 12;
 
     /// W × H cells of T pixels; `map` is the parsed file (retained, may be null).
     MapData(int width, int height, int tileSize, eng::TMXMap* map);

@@ -57,8 +57,9 @@ TEST_F(TMXTest, ReadsTheChunkInAllFourEncodings) {
         EXPECT_EQ(plain->width, 5);
         EXPECT_EQ(plain->height, 3);
         EXPECT_EQ(plain->gids, expected);  // flip bits masked off
-        EXPECT_EQ(plain->gidAt(3, 1), 0u);
-        EXPECT_EQ(plain->gidAt(2, 1), 3u);
+        EXPECT_EQ(plain->gidAt(3, 1), 4u);  // column 3, row 1 from the top
+        EXPECT_EQ(plain->gidAt(4, 1), 0u);
+        EXPECT_EQ(plain->gidAt(0, 2), 1u);
         EXPECT_EQ(plain->gidAt(-1, 0), 0u);
         EXPECT_EQ(plain->gidAt(5, 0), 0u);
         EXPECT_EQ(plain->gidAt(0, 3), 0u);

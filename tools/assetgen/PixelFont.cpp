@@ -15,7 +15,7 @@ struct GlyphDef {
 // Each glyph: rows from the top separated by '/'; 'X' marks a set cell. Seven
 // rows sit on the baseline; a glyph with nine rows hangs two below it.
 const GlyphDef kGlyphs[] = {
-    {' ', "...../...../...../...../...../...../....."},
+    {' ', ".../.../.../.../.../.../..."},
     {'!', "X/X/X/X/X/./X"},
     {'"', "X.X/X.X/.../.../.../.../..."},
     {'#', ".X.X./XXXXX/.X.X./.X.X./.X.X./XXXXX/.X.X."},

@@ -350,13 +350,11 @@ Image drawSpecialBlock(const std::string& basePath, int id) {
         if (h < 0.08f) g.set(x, y, pal::kStoneDark);
         else if (h > 0.95f) g.set(x, y, pal::kStoneLight);
       }
-    // A crack and a chipped corner.
+    // A crack (the block stays fully opaque: it sits among other blocks).
     g.line(4, 3, 7, 7, pal::kStoneDeep);
     g.line(7, 7, 6, 11, pal::kStoneDeep);
     g.line(7, 7, 11, 9, pal::kStoneDeep);
-    g.set(N - 1, 0, kClear);
-    g.set(N - 2, 0, pal::kInk);
-    g.set(N - 1, 1, pal::kInk);
+    g.line(8, 3, 9, 3, pal::kStoneLight);
   } else {
     // Bricks, hued by the kind so that unknown kinds still look distinct.
     const Color base = mix(pal::kUiRed, pal::kStone, float(id % 5) / 5.0f);

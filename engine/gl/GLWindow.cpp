@@ -1,0 +1,343 @@
+#include "gl/GLWindow.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Director.h"
+#include "base/Log.h"
+#include "gl/GLHeaders.h"
+#include "gl/GLRenderBackend.h"
+#include "input/EventDispatcher.h"
+#include "renderer/TextureCache.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace eng {
+
+namespace {
+
+KeyCode mapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return (KeyCode)((int)KeyCode::A + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return (KeyCode)((int)KeyCode::NUM_0 + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return (KeyCode)((int)KeyCode::F1 + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE: return KeyCode::BACK;
+        case SDLK_AC_BACK: return KeyCode::BACK;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::ENTER;
+        case SDLK_SPACE: return KeyCode::SPACE;
+        case SDLK_TAB: return KeyCode::TAB;
+        case SDLK_BACKSPACE: return KeyCode::BACKSPACE;
+        case SDLK_LSHIFT: return KeyCode::SHIFT_LEFT;
+        case SDLK_RSHIFT: return KeyCode::SHIFT_RIGHT;
+        case SDLK_LCTRL: return KeyCode::CTRL_LEFT;
+        case SDLK_RCTRL: return KeyCode::CTRL_RIGHT;
+        case SDLK_LALT: return KeyCode::ALT_LEFT;
+        case SDLK_RALT: return KeyCode::ALT_RIGHT;
+        case SDLK_LEFT: return KeyCode::LEFT_ARROW;
+        case SDLK_RIGHT: return KeyCode::RIGHT_ARROW;
+        case SDLK_UP: return KeyCode::UP_ARROW;
+        case SDLK_DOWN: return KeyCode::DOWN_ARROW;
+        case SDLK_MENU: return KeyCode::MENU;
+        default: return KeyCode::NONE;
+    }
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const unsigned char* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4)) {
+        log("screenshot: cannot write \"%s\"", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GLWindow::probeDisplay() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+GLWindow* GLWindow::create() {
+    auto* w = new GLWindow();
+    w->autorelease();
+    return w;
+}
+
+GLWindow::GLWindow() {
+    for (long long& f : fingers_) f = 0;
+}
+
+GLWindow::~GLWindow() { end(); }
+
+bool GLWindow::open(const std::string& title, int width, int height, bool hidden) {
+    if (window_) return true;
+    title_ = title;
+    if (width <= 0) width = 1280;
+    if (height <= 0) height = 800;
+    static const char* kNoDisplay = "no display: cannot open a window (run under xvfb-run -a or on a desktop)";
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log("%s", kNoDisplay);
+            return false;
+        }
+        sdlVideoInited_ = true;
+    }
+    // Mouse events synthesised from touches would make one finger two.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+
+    GLContextAttrs attrs = GLView::getGLContextAttrs();
+    auto setAttributes = [&](bool full) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, full ? attrs.alphaBits : 0);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, full ? attrs.depthBits : 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, full ? attrs.stencilBits : 0);
+    };
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
+        // Second try without alpha, depth and stencil for visuals that lack them.
+        setAttributes(attempt == 0);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   flags);
+        if (!window_) continue;
+        context_ = SDL_GL_CreateContext(window_);
+        if (!context_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+    }
+    if (!window_ || !context_) {
+        log("%s", kNoDisplay);
+        log("window: %s", SDL_GetError());
+        end();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    setVsync(vsync_);
+    log("window: OpenGL %s (%s)", (const char*)glGetString(GL_VERSION), (const char*)glGetString(GL_RENDERER));
+
+    backend_.reset(new GLRenderBackend());
+    updateSizes();
+    if (!backend_->init()) {
+        log("window: the renderer cannot start");
+        end();
+        return false;
+    }
+    lastCounter_ = SDL_GetPerformanceCounter();
+    quit_ = false;
+    return true;
+}
+
+void GLWindow::attachToDirector() {
+    Director* d = Director::getInstance();
+    d->setOpenGLView(this);
+    d->setRenderBackend(backend_.get());
+    d->setFrameSize((float)pixelW_, (float)pixelH_);
+    if (TextureCache* tc = TextureCache::getInstance()) tc->reloadAllTextures(backend_.get());
+    attached_ = true;
+}
+
+void GLWindow::end() {
+    if (attached_) {
+        Director* d = Director::getInstance();
+        if (d->getRenderBackend() == backend_.get()) d->setRenderBackend(nullptr);
+        attached_ = false;
+    }
+    backend_.reset();
+    if (context_) {
+        SDL_GL_DeleteContext((SDL_GLContext)context_);
+        context_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (sdlVideoInited_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        sdlVideoInited_ = false;
+    }
+}
+
+void GLWindow::updateSizes() {
+    if (!window_) return;
+    SDL_GetWindowSize(window_, &windowW_, &windowH_);
+    SDL_GL_GetDrawableSize(window_, &pixelW_, &pixelH_);
+    if (pixelW_ <= 0 || pixelH_ <= 0) {
+        pixelW_ = windowW_ > 0 ? windowW_ : 1;
+        pixelH_ = windowH_ > 0 ? windowH_ : 1;
+    }
+    if (backend_) backend_->setDrawableSize(pixelW_, pixelH_);
+    if (attached_) Director::getInstance()->setFrameSize((float)pixelW_, (float)pixelH_);
+}
+
+Vec2 GLWindow::windowToDesign(float x, float y) const {
+    Size vis = Director::getInstance()->getVisibleSize();
+    float w = windowW_ > 0 ? (float)windowW_ : 1.f;
+    float h = windowH_ > 0 ? (float)windowH_ : 1.f;
+    return Vec2(x / w * vis.width, (1.f - y / h) * vis.height);
+}
+
+void GLWindow::setFullscreen(bool on) {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("window: full screen not available (%s)", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    updateSizes();
+}
+
+void GLWindow::setVsync(bool on) {
+    vsync_ = on;
+    if (!context_) return;
+    if (on) {
+        // Adaptive first, then plain; neither is an error when the driver refuses.
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+}
+
+int GLWindow::fingerSlot(long long fingerId, bool create) {
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (fingerUsed_[i] && fingers_[i] == fingerId) return i;
+    if (!create) return -1;
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = fingerId;
+            return i;
+        }
+    return -1;
+}
+
+void GLWindow::onKey(const SDL_Event& e, bool pressed) {
+    SDL_Keycode k = e.key.keysym.sym;
+    if (pressed && !e.key.repeat &&
+        (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))) {
+        toggleFullscreen();
+        if (k != SDLK_F11) return;  // Alt+Enter is the window's own, not the game's
+    }
+    if (pressed && e.key.repeat) return;  // held keys report once
+    KeyCode code = mapKey(k);
+    if (code == KeyCode::NONE) return;
+    if (EventDispatcher* d = Director::getInstance()->getEventDispatcher()) d->dispatchKey(code, pressed);
+}
+
+void GLWindow::handleEvent(const SDL_Event& e) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (window_ && e.window.windowID != SDL_GetWindowID(window_)) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: updateSizes(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (!inBackground_) {
+                        inBackground_ = true;
+                        if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (inBackground_) {
+                        inBackground_ = false;
+                        if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+                    }
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: onKey(e, true); break;
+        case SDL_KEYUP: onKey(e, false); break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+            mouseDown_ = true;
+            if (dispatcher) dispatcher->handleTouchBegin(0, windowToDesign((float)e.button.x, (float)e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            if (dispatcher) dispatcher->handleTouchMove(0, windowToDesign((float)e.motion.x, (float)e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+            mouseDown_ = false;
+            if (dispatcher) dispatcher->handleTouchEnd(0, windowToDesign((float)e.button.x, (float)e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int slot = fingerSlot((long long)e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0) break;
+            Size vis = Director::getInstance()->getVisibleSize();
+            Vec2 p(e.tfinger.x * vis.width, (1.f - e.tfinger.y) * vis.height);
+            int id = slot + 1;  // 0 is the mouse
+            if (dispatcher) {
+                if (e.type == SDL_FINGERDOWN) dispatcher->handleTouchBegin(id, p);
+                else if (e.type == SDL_FINGERMOTION) dispatcher->handleTouchMove(id, p);
+                else dispatcher->handleTouchEnd(id, p);
+            }
+            if (e.type == SDL_FINGERUP) fingerUsed_[slot] = false;
+            break;
+        }
+        default: break;
+    }
+}
+
+bool GLWindow::pollEvents() {
+    if (!window_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    return !quit_;
+}
+
+float GLWindow::frameDelta() {
+    unsigned long long now = SDL_GetPerformanceCounter();
+    double freq = (double)SDL_GetPerformanceFrequency();
+    float dt = lastCounter_ == 0 ? 1.f / 60.f : (float)((double)(now - lastCounter_) / freq);
+    lastCounter_ = now;
+    if (dt < 0.f) dt = 0.f;
+    return dt > kMaxFrameDelta ? kMaxFrameDelta : dt;
+}
+
+bool GLWindow::screenshot(const std::string& path) {
+    if (!backend_) return false;
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!backend_->readScreen(rgba, w, h)) {
+        log("screenshot: cannot read the frame");
+        return false;
+    }
+    // The window's alpha channel means nothing on screen.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    bool ok = writePng(path, rgba.data(), w, h);
+    if (ok) log("screenshot: %s (%dx%d)", path.c_str(), w, h);
+    return ok;
+}
+
+void GLWindow::present() {
+    if (!window_) return;
+    if (!pendingScreenshot_.empty()) {
+        screenshot(pendingScreenshot_);
+        pendingScreenshot_.clear();
+    }
+    SDL_GL_SwapWindow(window_);
+    if (backend_) backend_->markFrameStart();
+}
+
+}  // namespace eng

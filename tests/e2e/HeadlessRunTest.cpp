@@ -1,0 +1,98 @@
+// Runs the real host binary headless and reads its run summary.
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;  ///< stdout + stderr
+    std::string summaryLine;
+};
+
+RunResult runHost(const std::string& args) {
+    RunResult r;
+    const std::string cmd = std::string(RR_HOST_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (fgets(buf.data(), (int)buf.size(), p)) {
+        std::string line = buf.data();
+        r.out += line;
+        if (line.rfind("{\"frames\"", 0) == 0) r.summaryLine = line;
+    }
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/rubblerun-e2e-XXXXXX";
+        path_ = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+bool hasState(const rapidjson::Document& d, const char* name) {
+    for (const auto& v : d["states_seen"].GetArray())
+        if (std::string(v.GetString()) == name) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(HeadlessRun, ReachesTheTitleOfTheGameplayScene) {
+    TempDir dir;
+    RunResult r = runHost("--headless --frames 400 --seed 1 --save " + dir.path() + "/save.db");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_FALSE(r.summaryLine.empty()) << r.out;
+    rapidjson::Document d;
+    ASSERT_FALSE(d.Parse(r.summaryLine.c_str()).HasParseError()) << r.summaryLine;
+    EXPECT_EQ(d["frames"].GetInt(), 400);
+    EXPECT_EQ(d["seed"].GetInt64(), 1);
+    EXPECT_STREQ(d["scene"].GetString(), "game");
+    EXPECT_TRUE(hasState(d, "title")) << r.summaryLine;
+    EXPECT_TRUE(d.HasMember("update_ms_p99"));
+    EXPECT_TRUE(d.HasMember("allocs_in_play"));
+}
+
+TEST(HeadlessRun, BrokenGameDataStillRuns) {
+    TempDir dir;
+    {
+        std::ofstream f(dir.path() + "/gamedata.json");
+        f << "{ \"gameplay\": { \"lives\": 3, }\n";  // not JSON
+    }
+    RunResult r = runHost("--headless --frames 400 --seed 2 --assets " + dir.path() + " --save " + dir.path() +
+                          "/save.db");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("parse error"), std::string::npos) << r.out;
+    EXPECT_FALSE(r.summaryLine.empty()) << r.out;
+}
+
+TEST(HeadlessRun, BadFlagsAndBadInputFilesExitWithTwo) {
+    EXPECT_EQ(runHost("--frames").exitCode, 2);
+    EXPECT_EQ(runHost("--no-such-flag").exitCode, 2);
+    TempDir dir;
+    {
+        std::ofstream f(dir.path() + "/in.txt");
+        f << "10 key down space\nnot a line\n";
+    }
+    RunResult r = runHost("--headless --frames 10 --input " + dir.path() + "/in.txt");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.out.find("line 2"), std::string::npos) << r.out;
+    EXPECT_TRUE(r.summaryLine.empty());
+}

@@ -1,0 +1,12 @@
+#pragma once
+// A display for the window tests: the one in DISPLAY when it works, else an
+// Xvfb server started for this test program (stopped at exit). Mesa's software
+// renderer (llvmpipe) is asked for so results do not depend on a GPU.
+#include <string>
+
+namespace gltest {
+
+/// True when a window can be opened; `why` says what failed otherwise.
+bool ensureDisplay(std::string& why);
+
+}  // namespace gltest

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/Gamedata.h"
+#include "data/LevelsData.h"
+#include "io/FileUtils.h"
+#include "io/TMXMap.h"
+#include "world/LevelChecker.h"
+#include "world/MapData.h"
+#include "world/MapDatas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Uses the source assets (and nothing else) as the asset root for the test.
+class ShippedChunks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = eng::FileUtils::getInstance().getSearchPaths();
+        eng::FileUtils::getInstance().setSearchPaths({RR_SOURCE_ASSETS});
+        Gamedata::getInstance()->init();
+        ASSERT_NE(Gamedata::getInstance()->getLevelsData(), nullptr);
+    }
+    void TearDown() override { eng::FileUtils::getInstance().setSearchPaths(saved); }
+
+    static std::vector<std::string> levelNames() {
+        std::vector<std::string> names = Gamedata::getInstance()->getLevelsData()->getLevelNames();
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        return names;
+    }
+    std::vector<std::string> saved;
+};
+
+TEST_F(ShippedChunks, EveryListedChunkIsLoadedByTheRegistry) {
+    MapDatas registry;
+    std::vector<std::string> names = levelNames();
+    ASSERT_GE(names.size(), 6u + 30u + 3u + 3u);
+    for (const std::string& name : names) {
+        EXPECT_TRUE(registry.hasMapData(name)) << name;
+        EXPECT_EQ(registry.getAvailableCount(name), 3u) << name;
+        EXPECT_EQ(registry.getAvailableCount(name + "_bg"), 3u) << name;
+    }
+}
+
+TEST_F(ShippedChunks, ListsCoverEveryDifficultyAndBothVehicleKinds) {
+    const LevelsData& levels = *Gamedata::getInstance()->getLevelsData();
+    const auto& byKind = levels.getLevelsByVehicle();
+    ASSERT_TRUE(byKind.count(LevelsData::KIND_NONE));
+    EXPECT_GE(byKind.at(LevelsData::KIND_NONE).at(0).size(), 6u);
+    size_t harder = 0;
+    for (int d = 1; d <= 5; ++d) {
+        ASSERT_TRUE(byKind.at(LevelsData::KIND_NONE).count(d)) << d;
+        harder += byKind.at(LevelsData::KIND_NONE).at(d).size();
+    }
+    EXPECT_GE(harder, 30u);
+    // Vehicle chunks are asked with the number of chunks streamed as difficulty;
+    // every such request must find a list.
+    for (int kind : {LevelsData::KIND_JETPACK, LevelsData::KIND_CAR}) {
+        for (int asked : {0, 1, 7, 40}) EXPECT_NE(levels.getRandomLevelForDifficulty(kind, asked), nullptr) << kind;
+        size_t count = 0;
+        for (const auto& list : byKind.at(kind)) count += list.second.size();
+        EXPECT_GE(count, 3u) << kind;
+    }
+}
+
+/// Top row of the ground connected to the bottom of column `col` (H for a hole).
+int surfaceRow(const eng::TMXLayer& plain, int col) {
+    int row = plain.height;
+    while (row > 0 && plain.gidAt(col, row - 1) != 0) --row;
+    return row;
+}
+
+TEST_F(ShippedChunks, BordersSitAtTheCommonEntryHeight) {
+    for (const std::string& name : levelNames()) {
+        eng::TMXMap* map = eng::TMXMap::create(name);
+        ASSERT_NE(map, nullptr) << name;
+        const eng::TMXLayer* plain = map->getLayer("plain");
+        ASSERT_NE(plain, nullptr) << name;
+        for (int col : {0, 1, plain->width - 2, plain->width - 1}) {
+            EXPECT_EQ(surfaceRow(*plain, col), MapData::CHUNK_ENTRY_ROW) << name << " column " << col;
+            for (int row = 0; row < MapData::CHUNK_ENTRY_ROW; ++row)
+                EXPECT_EQ(plain->gidAt(col, row), 0u) << name << " column " << col << " row " << row;
+        }
+    }
+}
+
+TEST_F(ShippedChunks, HardnessAndEnemiesGrowWithDifficulty) {
+    const auto& lists = Gamedata::getInstance()->getLevelsData()->getLevelsByVehicle().at(LevelsData::KIND_NONE);
+    std::map<int, double> enemies, hardBlocks, holes;
+    for (const auto& entry : lists) {
+        for (const std::string& name : entry.second) {
+            eng::TMXMap* map = eng::TMXMap::create(name);
+            ASSERT_NE(map, nullptr) << name;
+            if (const eng::TMXObjectGroup* g = map->getObjectGroup("ennemis")) enemies[entry.first] += g->objects.size();
+            const eng::TMXLayer* plain = map->getLayer("plain");
+            for (unsigned gid : plain->gids) hardBlocks[entry.first] += gid >= 2 && gid <= 3;
+            for (int c = 0; c < plain->width; ++c) holes[entry.first] += surfaceRow(*plain, c) == plain->height;
+        }
+    }
+    EXPECT_EQ(holes[0], 0.0);  // the title's demo run never falls
+    EXPECT_LT(enemies[1], enemies[5]);
+    EXPECT_LT(hardBlocks[1], hardBlocks[5]);
+    EXPECT_LE(enemies[0], enemies[1]);
+}
+
+TEST_F(ShippedChunks, CheckerPassesEveryShippedChunk) {
+    std::vector<std::string> files;
+    for (const std::string& name : levelNames()) files.push_back(std::string(RR_SOURCE_ASSETS) + "/" + name);
+    std::ostringstream out;
+    EXPECT_EQ(runLevelChecker(files, out), 0) << out.str();
+    EXPECT_EQ(out.str().find("problem"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("size: 32 x 16 tiles"), std::string::npos);
+}
+
+TEST_F(ShippedChunks, CheckerReadsEditorFilesAndReportsWhatAChunkLacks) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(std::string(RR_TEST_DATA) + "/tiled"))
+        if (entry.path().extension() == ".tmx") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 4u);
+    std::ostringstream out;
+    EXPECT_EQ(runLevelChecker(files, out), 1);
+    std::string report = out.str();
+    for (const std::string& f : files) {
+        EXPECT_NE(report.find("== " + f), std::string::npos) << f;
+        EXPECT_NE(report.find(f + ": "), std::string::npos) << f;
+    }
+    EXPECT_NE(report.find("problem: no \"plain\" layer"), std::string::npos) << report;
+    EXPECT_NE(report.find("problem: no \"plain_back\" layer"), std::string::npos);
+    EXPECT_NE(report.find("instead of 32 x 16 tiles of 64"), std::string::npos) << report;
+    // desert.tmx: one 40 x 40 layer of 32-pixel tiles.
+    EXPECT_NE(report.find("size: 40 x 40 tiles"), std::string::npos) << report;
+}
+
+TEST_F(ShippedChunks, CheckerReportsBrokenChunks) {
+    fs::path dir = fs::temp_directory_path() / ("rr_checker_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string good;
+    ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/levels/start_01.tmx", good));
+    auto variant = [&](const std::string& name, const std::string& from, const std::string& to) {
+        std::string text = good;
+        size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        eng::FileUtils::writeFileAtomic((dir / name).string(), text);
+        return (dir / name).string();
+    };
+    std::string badTile = variant("tile.tmx", "name=\"plain\" width=\"32\" height=\"16\">\n  <data encoding=\"csv\">\n0",
+                                  "name=\"plain\" width=\"32\" height=\"16\">\n  <data encoding=\"csv\">\n9");
+    std::string badGid = variant("gid.tmx", "</objectgroup>",
+                                 "<object id=\"90\" gid=\"999\" x=\"10\" y=\"10\"/></objectgroup>");
+    std::string noGid = variant("nogid.tmx", "</objectgroup>", "<object id=\"91\" x=\"10\" y=\"10\"/></objectgroup>");
+    std::string missing = (dir / "missing.tmx").string();
+    std::string garbage = variant("garbage.tmx", "<map", "<<map");
+
+    struct Case {
+        std::string file;
+        std::string problem;
+    } cases[] = {
+        {badTile, "\"plain\" tile id 9"},
+        {badGid, "gid 999 is no record of the \"ennemis\" section"},
+        {noGid, "has no \"gid\""},
+        {missing, "cannot read the file"},
+        {garbage, "not a readable tile map"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        EXPECT_EQ(runLevelChecker({c.file}, out), 1) << c.file;
+        EXPECT_NE(out.str().find(c.problem), std::string::npos) << out.str();
+    }
+    std::ostringstream none;
+    EXPECT_EQ(runLevelChecker({}, none), 1);
+    fs::remove_all(dir);
+}
+
+}  // namespace
