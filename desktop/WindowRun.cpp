@@ -1,11 +1,14 @@
 #include <cstdio>
+#include <memory>
 
 #include "Autoplay.h"
 #include "HostRun.h"
 #include "app/AppDelegate.h"
 #include "app/Director.h"
+#include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "gl/GLWindow.h"
+#include "gl/SdlAudioBackend.h"
 
 namespace host {
 
@@ -25,6 +28,9 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
         return EXIT_NO_DISPLAY;
     }
     window->attachToDirector();
+    // Real sound when a device answers; the null back-end otherwise.
+    if (std::unique_ptr<eng::SdlAudioBackend> audio = eng::SdlAudioBackend::create())
+        eng::AudioEngine::getInstance().setBackend(std::move(audio));
     if (!app.applicationDidFinishLaunching()) {
         window->release();
         return 1;
@@ -49,6 +55,7 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
             if (!window->screenshot(options.screenshotPath)) exitCode = 1;
         }
     }
+    eng::AudioEngine::getInstance().setBackend(nullptr);  // frees the device before SDL goes
     window->end();
     director->setRenderBackend(nullptr);
     director->reset();

@@ -294,6 +294,8 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code) {
         for (const Entry& e : level.entries) {
             auto* l = static_cast<EventListenerTouchOneByOne*>(e.listener);
             if (l->removed_) continue;
+            // An earlier handler may have taken this node out of the scene or hidden it.
+            if (code == EventTouch::EventCode::BEGAN && !isReachable(l->node_)) continue;
             event.setCurrentTarget(l->node_);
             if (code == EventTouch::EventCode::BEGAN) {
                 if (!l->onTouchBegan) continue;
@@ -325,7 +327,7 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code) {
         collect(EventListener::Type::TOUCH_ALL_AT_ONCE, true, level.limit, level.entries);
         for (const Entry& e : level.entries) {
             auto* l = static_cast<EventListenerTouchAllAtOnce*>(e.listener);
-            if (l->removed_) continue;
+            if (l->removed_ || !isReachable(l->node_)) continue;
             event.setCurrentTarget(l->node_);
             const EventListenerTouchAllAtOnce::TouchesHandler* h = nullptr;
             switch (code) {
@@ -357,7 +359,7 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
     collect(EventListener::Type::KEYBOARD, true, level.limit, level.entries);
     for (const Entry& e : level.entries) {
         auto* l = static_cast<EventListenerKeyboard*>(e.listener);
-        if (l->removed_) continue;
+        if (l->removed_ || !isReachable(l->node_)) continue;
         event.setCurrentTarget(l->node_);
         const EventListenerKeyboard::KeyHandler& h = pressed ? l->onKeyPressed : l->onKeyReleased;
         if (h) h(code, &event);

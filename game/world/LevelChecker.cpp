@@ -118,8 +118,10 @@ bool checkFile(const std::string& path, std::ostream& out, bool haveData) {
         for (const char* layer : {"plain", "plain_back"}) {
             if (!map->getLayer(layer)) problems.push_back(std::string("no \"") + layer + "\" layer");
         }
-        std::string chunkProblem = MapDatas::findChunkProblem(*map);
-        if (!chunkProblem.empty() && chunkProblem != "no \"plain\" layer") problems.push_back(chunkProblem);
+        std::string layerProblem = MapDatas::findLayerProblem(*map);
+        std::string sizeProblem = MapDatas::findSizeProblem(*map);
+        if (!layerProblem.empty()) problems.push_back(layerProblem);
+        if (!sizeProblem.empty()) problems.push_back(sizeProblem);
 
         Gamedata* data = Gamedata::getInstance();
         TileData* tiles = data->getTileData();
@@ -128,7 +130,7 @@ bool checkFile(const std::string& path, std::ostream& out, bool haveData) {
             for (unsigned gid : plain->gids) {
                 if (gid != 0 && haveData && (!tiles || !tiles->hasTData(static_cast<int>(gid)))) ++unknown[gid];
             }
-            if (chunkProblem.empty()) checkTerrain(*plain, problems);
+            if (layerProblem.empty() && sizeProblem.empty()) checkTerrain(*plain, problems);
             for (const auto& entry : unknown) {
                 problems.push_back("\"plain\" tile id " + std::to_string(entry.first) + " (" +
                                    std::to_string(entry.second) + " cells) is no kind of the \"tiles\" section");

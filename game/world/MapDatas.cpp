@@ -22,12 +22,9 @@ MapDatas::~MapDatas() {
     for (MapData* d : all_) delete d;
 }
 
-std::string MapDatas::findChunkProblem(const eng::TMXMap& map) {
+std::string MapDatas::findLayerProblem(const eng::TMXMap& map) {
     int w = static_cast<int>(map.getMapSize().width);
     int h = static_cast<int>(map.getMapSize().height);
-    int t = static_cast<int>(map.getTileSize().width);
-    const eng::TMXLayer* plain = map.getLayer("plain");
-    if (!plain) return "no \"plain\" layer";
     for (const char* name : {"plain", "plain_back"}) {
         const eng::TMXLayer* layer = map.getLayer(name);
         if (layer && (layer->width != w || layer->height != h ||
@@ -36,12 +33,23 @@ std::string MapDatas::findChunkProblem(const eng::TMXMap& map) {
                    std::to_string(h);
         }
     }
-    if (w != MapData::CHUNK_COLUMNS || h != MapData::CHUNK_ROWS || t != MapData::CHUNK_TILE_SIZE) {
-        return "size " + std::to_string(w) + " x " + std::to_string(h) + " tiles of " + std::to_string(t) +
-               " pixels instead of " + std::to_string(MapData::CHUNK_COLUMNS) + " x " +
-               std::to_string(MapData::CHUNK_ROWS) + " tiles of " + std::to_string(MapData::CHUNK_TILE_SIZE);
-    }
     return "";
+}
+
+std::string MapDatas::findSizeProblem(const eng::TMXMap& map) {
+    int w = static_cast<int>(map.getMapSize().width);
+    int h = static_cast<int>(map.getMapSize().height);
+    int t = static_cast<int>(map.getTileSize().width);
+    if (w == MapData::CHUNK_COLUMNS && h == MapData::CHUNK_ROWS && t == MapData::CHUNK_TILE_SIZE) return "";
+    return "size " + std::to_string(w) + " x " + std::to_string(h) + " tiles of " + std::to_string(t) +
+           " pixels instead of " + std::to_string(MapData::CHUNK_COLUMNS) + " x " +
+           std::to_string(MapData::CHUNK_ROWS) + " tiles of " + std::to_string(MapData::CHUNK_TILE_SIZE);
+}
+
+std::string MapDatas::findChunkProblem(const eng::TMXMap& map) {
+    if (!map.getLayer("plain")) return "no \"plain\" layer";
+    std::string problem = findLayerProblem(map);
+    return problem.empty() ? findSizeProblem(map) : problem;
 }
 
 void MapDatas::load(const std::vector<std::string>& levelNames) {

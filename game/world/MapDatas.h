@@ -41,6 +41,9 @@ public:
     /// Why a parsed chunk cannot be used ("" when it can): no "plain" layer, a
     /// layer whose size is not the map's, or a size other than the shipped chunks'.
     static std::string findChunkProblem(const eng::TMXMap& map);
+    /// The parts of it: a layer whose size is not the map's; a map size other than the shipped chunks'.
+    static std::string findLayerProblem(const eng::TMXMap& map);
+    static std::string findSizeProblem(const eng::TMXMap& map);
 
 private:
     void load(const std::vector<std::string>& levelNames);

@@ -268,3 +268,17 @@ TEST(Sheets, LoadIntoTheEngineFrameCache) {
     EXPECT_FLOAT_EQ(frame->getOriginalSize().height, float(r.h));
   }
 }
+
+// Debris chips are squares of up to 29 pixels cut from the frame of a destroyed
+// block, or from "sand.png": a smaller frame would hand out its neighbours' pixels.
+TEST(Sheets, DebrisSourcesHoldTheBiggestChip) {
+  const Sheets& s = sheets();
+  std::vector<std::string> sources = {"sand.png"};
+  for (const auto& kind : dataFrameNames().kinds)
+    sources.push_back(kind.first >= 2 ? kind.second + ".png" : kind.second + "_42.png");
+  for (const std::string& name : sources) {
+    const FrameRect r = s.main.frames.count(name) ? s.main.frames.at(name) : s.bg.frames.at(name);
+    EXPECT_GE(r.w, 30) << name;
+    EXPECT_GE(r.h, 30) << name;
+  }
+}

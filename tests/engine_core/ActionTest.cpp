@@ -108,10 +108,12 @@ TEST_F(ActionTest, RepeatRunsTheGivenNumberOfTimes) {
 TEST_F(ActionTest, ActionsWaitWhileTheirNodeIsNotRunningAndStopWithCleanup) {
     Scene* scene = runScene();
     auto* n = Node::create();
+    n->retain();  // outside the scene nothing else holds it
     n->runAction(MoveBy::create(1.f, Vec2(60, 0)));
     frames(30);
     EXPECT_EQ(n->getPosition(), Vec2(0, 0));
     scene->addChild(n);
+    n->release();
     frames(30);
     EXPECT_NEAR(n->getPositionX(), 30.f, 0.01f);
 

@@ -10,6 +10,7 @@
 #include "app/Director.h"
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "base/Scheduler.h"
 #include "null/NullRenderBackend.h"
 
 class EngineTest : public ::testing::Test {

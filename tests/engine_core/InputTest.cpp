@@ -265,5 +265,6 @@ TEST_F(InputTest, ButtonRemovedByItsOwnHandlerIsSafe) {
     dispatcher()->handleTouchBegin(1, Vec2(50, 50));
     dispatcher()->handleTouchEnd(1, Vec2(50, 50));
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+    frames(1);  // the pool lets the button go; its listener goes with it
     EXPECT_EQ(dispatcher()->getListenerCount(), 0u);
 }

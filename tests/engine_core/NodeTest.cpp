@@ -173,6 +173,7 @@ TEST_F(NodeTest, AutoreleasePoolKeepsNewObjectsUntilTheFrameEnds) {
 TEST_F(NodeTest, ScheduledUpdateRunsOnlyWhileTheNodeIsInTheRunningScene) {
     Scene* scene = runScene();
     auto* n = CountingNode::create();
+    n->retain();  // outside the scene nothing else holds it
     n->scheduleUpdate();
     frames(2);
     EXPECT_EQ(n->updates, 0);  // not in a scene yet
@@ -183,7 +184,6 @@ TEST_F(NodeTest, ScheduledUpdateRunsOnlyWhileTheNodeIsInTheRunningScene) {
     EXPECT_EQ(n->updates, 3);
     EXPECT_FLOAT_EQ(n->lastDt, 0.02f);
 
-    n->retain();
     n->removeFromParentAndCleanup(false);  // no cleanup: still scheduled, but not running
     EXPECT_EQ(n->exits, 1);
     frames(2);

@@ -66,7 +66,7 @@ bool buildTrueTypeFont(const std::string& ttfPath, int pixelHeight, int outline,
     g.id = c;
     int advance = 0, lsb = 0;
     stbtt_GetCodepointHMetrics(&info, c, &advance, &lsb);
-    g.xadvance = int(std::lround(advance * scale)) + R / 2;
+    g.xadvance = int(std::lround(advance * scale)) + std::max(0, R - 1);  // room for the outline
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBitmapBox(&info, c, scale, scale, &x0, &y0, &x1, &y1);
     const int bw = x1 - x0, bh = y1 - y0;

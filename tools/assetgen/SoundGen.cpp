@@ -351,7 +351,9 @@ Samples synthMusic() {
         const int off = p[half + e];
         if (off == 0) continue;
         int key = root + off;
-        if (!minor[bar] && (off % 12 == 3)) key += 1;  // major third over a major chord
+        // Thirds follow the chord: major over major chords, minor over minor ones.
+        if (!minor[bar] && off % 12 == 3) key += 1;
+        if (minor[bar] && off % 12 == 4) key -= 1;
         addNote(out, t0 + e * beat / 2, beat / 2 * 0.9f, keyHz(key + 12), 0.12f, 1, loop);
       }
     }

@@ -388,18 +388,20 @@ Image starImage() {
       .scaled(2);
 }
 
+// Debris pieces are cut out of this picture (squares of 10 to 29 pixels), so
+// it is an opaque patch of dirt at least 32 pixels wide and high.
 Image sandChunk() {
-  return art({
-             ".kkkk.",
-             "kODoqk",
-             "koooqk",
-             "kooqqk",
-             ".kqqk.",
-             "..kk..",
-         },
-         {{'k', pal::kInk}, {'o', pal::kDirt}, {'O', pal::kDirtLight}, {'q', pal::kDirtDark},
-          {'D', pal::kPebbleLight}})
-      .scaled(2);
+  Image g(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const float h = hash01(x, y, 95);
+      Color c = pal::kDirt;
+      if (h < 0.18f) c = pal::kDirtDark;
+      else if (h > 0.90f) c = pal::kDirtLight;
+      else if (h > 0.86f) c = pal::kPebble;
+      g.set(x, y, c);
+    }
+  return g.scaled(2);
 }
 
 Image exclamationImage() {
@@ -680,15 +682,19 @@ Image iconButton(Color face, Color dark, const Image& pic) {
 }
 
 Image optionButton() {
-  Image gear(10, 10);
-  gear.fillCircle(5, 5, 4, pal::kWhite);
-  gear.fillRect(4, 0, 2, 10, pal::kWhite);
-  gear.fillRect(0, 4, 10, 2, pal::kWhite);
-  gear.set(1, 1, pal::kWhite);
-  gear.set(8, 1, pal::kWhite);
-  gear.set(1, 8, pal::kWhite);
-  gear.set(8, 8, pal::kWhite);
-  gear.fillCircle(5, 5, 1.6f, kClear);
+  // A cog: a disc with eight teeth and a hole.
+  const Image gear = art({
+      "....ww....",
+      ".ww.ww.ww.",
+      ".wwwwwwww.",
+      "..ww..ww..",
+      "www....www",
+      "www....www",
+      "..ww..ww..",
+      ".wwwwwwww.",
+      ".ww.ww.ww.",
+      "....ww....",
+  });
   return iconButton(pal::kUiBlue, pal::kUiBlueDark, gear);
 }
 

@@ -137,12 +137,13 @@ def carve(chunk, rng):
 
 
 def flat_spots(prof, margin=2):
-    """Columns whose neighbours (c-2 .. c+1) share one surface height away from holes."""
+    """Columns whose left neighbours (c-2 .. c) share one surface height away
+    from holes: objects land about one column left of where Tiled draws them."""
     spots = []
     for c in range(3, W - 3):
-        rows = {prof[x] for x in range(c - margin, c + 2)}
+        rows = {prof[x] for x in range(c - margin, c + 1)}
         if len(rows) == 1 and prof[c] < H:
-            near_hole = any(prof[x] >= H for x in range(max(0, c - 3), min(W, c + 4)))
+            near_hole = any(prof[x] >= H for x in range(max(0, c - 3), min(W, c + 3)))
             if not near_hole:
                 spots.append(c)
     return spots
@@ -222,8 +223,9 @@ def add_objects(chunk, rng, spots, crate_cols):
         pool, n_enemies = [SOLDIER, WALKER, KAMIKAZE], 4
         el_pool, n_elements = [BARREL, CRATE_EL, PLANK], 3
 
-    # enemies in the second half of the screen-wide run-up, not on the border columns
     cols = list(spots)
+    if len(cols) < n_enemies + n_elements:
+        return False
     for i in range(min(n_enemies, len(cols))):
         c = cols[i]
         row = chunk.surface[c]
@@ -251,6 +253,7 @@ def add_objects(chunk, rng, spots, crate_cols):
         else:
             gid = BOX_AMMO
         chunk.boxes.append((gid,) + object_xy(c, chunk.surface[c]))
+    return True
 
 
 def make_chunk(name, difficulty, kind, seed):
@@ -263,9 +266,9 @@ def make_chunk(name, difficulty, kind, seed):
         crates = add_crates(chunk, rng, list(spots))
         add_platforms(chunk, rng)
         spots = flat_spots(chunk.surface)
-        add_objects(chunk, rng, spots, crates)
+        placed = add_objects(chunk, rng, spots, crates)
         problems = check_crossable(chunk.plain)
-        if not problems:
+        if placed and not problems:
             return chunk
     raise SystemExit("could not make a crossable chunk " + name)
 

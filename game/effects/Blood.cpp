@@ -1,0 +1,11 @@
+#include "effects/Blood.h"
+
+void Blood::update(float dt) { (void)dt; }
+
+void Blood::reset() {}
+
+void Blood::eraseBloodFromTile(float x, float y, int size) {
+    (void)x;
+    (void)y;
+    (void)size;  // no splat exists yet
+}

@@ -1,0 +1,127 @@
+#include "world/TilesPool.h"
+
+#include "app/RunStats.h"
+#include "base/Log.h"
+#include "data/Gamedata.h"
+#include "world/BgTile.h"
+#include "world/TileData.h"
+#include "world/TileInPool.h"
+
+void TilesPool::Queue::reserve(size_t n) {
+    if (n <= ring_.size()) return;
+    std::vector<BasePoolTile*> grown(n, nullptr);
+    for (size_t i = 0; i < count_; ++i) grown[i] = ring_[(head_ + i) % ring_.size()];
+    ring_.swap(grown);
+    head_ = 0;
+}
+
+void TilesPool::Queue::push(BasePoolTile* t) {
+    if (count_ == ring_.size()) reserve(ring_.empty() ? 16 : ring_.size() * 2);
+    ring_[(head_ + count_) % ring_.size()] = t;
+    ++count_;
+}
+
+BasePoolTile* TilesPool::Queue::pop() {
+    if (count_ == 0) return nullptr;
+    BasePoolTile* t = ring_[head_];
+    head_ = (head_ + 1) % ring_.size();
+    --count_;
+    return t;
+}
+
+TileDescriptor TilesPool::descriptorOf(int kind) {
+    TileData* data = Gamedata::getInstance()->getTileData();
+    TileDescriptor d = data ? data->getTData(kind) : TileDescriptor();
+    // A kind missing from the data still makes tiles that go back to its own free list.
+    d.id = kind;
+    return d;
+}
+
+TilesPool::TilesPool(eng::Node* layer, b2World* world) : layer_(layer), world_(world) {
+    eng::log("creating tiles");
+    // Room for a pool that doubles once; the rings never allocate below that.
+    ground_.reserve(INITIAL_TILES * 2);
+    background_.reserve(INITIAL_TILES * 2);
+    all_.reserve(INITIAL_TILES * 4 + 64);
+    const TileDescriptor ordinary = descriptorOf(1);
+    for (int i = 0; i < INITIAL_TILES; ++i) {
+        BasePoolTile* g = new TileInPool(layer_, world_, INITIAL_SUFFIX, ordinary);
+        all_.push_back(g);
+        ground_.push(g);
+        BasePoolTile* b = new BgTile(layer_, INITIAL_SUFFIX);
+        all_.push_back(b);
+        background_.push(b);
+        ++createdCount_;
+    }
+    if (TileData* data = Gamedata::getInstance()->getTileData()) {
+        for (const auto& entry : *data) {
+            if (entry.first <= 1) continue;
+            Queue& q = special_[entry.first];
+            q.reserve(INITIAL_SPECIAL_TILES * 2);
+            for (int i = 0; i < INITIAL_SPECIAL_TILES; ++i) {
+                BasePoolTile* t = new TileInPool(layer_, world_, "", entry.second);
+                all_.push_back(t);
+                q.push(t);
+            }
+        }
+    }
+    eng::log("finished creating tiles %d", createdCount_);
+}
+
+TilesPool::~TilesPool() {
+    for (BasePoolTile* t : all_) delete t;
+}
+
+TilesPool::Queue* TilesPool::queueOf(int kind) {
+    if (kind == 0) return &background_;
+    if (kind == 1) return &ground_;
+    return &special_[kind];
+}
+
+BasePoolTile* TilesPool::getAvailableTile(const std::string& suffix, int kind) {
+    if (kind >= 2) {
+        auto it = special_.find(kind);
+        if (it != special_.end() && !it->second.empty()) return it->second.pop();
+        TileData* data = Gamedata::getInstance()->getTileData();
+        if (!data || !data->hasTData(kind)) return nullptr;
+        BasePoolTile* t = new TileInPool(layer_, world_, "", data->getTData(kind));
+        all_.push_back(t);
+        ++RunStats::get().tilesCreated;
+        return t;
+    }
+    Queue& q = kind == 0 ? background_ : ground_;
+    BasePoolTile* tile = nullptr;
+    if (q.empty()) {
+        eng::log("created new tile for name %s", suffix.c_str());
+        ++createdCount_;
+        eng::log("total tiles count %d", createdCount_);
+        if (kind == 1)
+            tile = new TileInPool(layer_, world_, INITIAL_SUFFIX, descriptorOf(1));
+        else
+            tile = new BgTile(layer_, INITIAL_SUFFIX);
+        all_.push_back(tile);
+        ++RunStats::get().tilesCreated;
+    } else {
+        tile = q.pop();
+    }
+    tile->setTileName(suffix);
+    return tile;
+}
+
+void TilesPool::setTileAsAvailable(BasePoolTile* tile) {
+    if (!tile) return;
+    queueOf(tile->getType())->push(tile);
+}
+
+size_t TilesPool::getFreeCount(int kind) const {
+    if (kind == 0) return background_.size();
+    if (kind == 1) return ground_.size();
+    auto it = special_.find(kind);
+    return it == special_.end() ? 0 : it->second.size();
+}
+
+int TilesPool::getTilesCount() { return TileData::PATTERNS_COUNT; }
+
+const std::pair<std::string, std::string>& TilesPool::getTileMapAt(int i) { return TileData::getPatternAt(i); }
+
+const std::map<std::string, std::string>& TilesPool::getTilesMap() { return TileData::getPatternsMap(); }
