@@ -6,6 +6,7 @@
 #include "AllocCounter.h"
 #include "Autoplay.h"
 #include "RunSummary.h"
+#include "SkeletonViewer.h"
 #include "app/AppDelegate.h"
 #include "app/Director.h"
 #include "app/Game.h"
@@ -90,7 +91,8 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
 
     AppDelegate app;
     app.initGLContextAttrs();
-    if (!app.applicationDidFinishLaunching()) return 1;
+    if (!options.viewerSkeleton.empty()) startSkeletonViewer(options);
+    else if (!app.applicationDidFinishLaunching()) return 1;
 
     RunSummary summary;
     summary.frames = options.frames;

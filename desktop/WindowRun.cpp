@@ -3,6 +3,7 @@
 
 #include "Autoplay.h"
 #include "HostRun.h"
+#include "SkeletonViewer.h"
 #include "app/AppDelegate.h"
 #include "app/Director.h"
 #include "audio/AudioEngine.h"
@@ -31,7 +32,9 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
     // Real sound when a device answers; the null back-end otherwise.
     if (std::unique_ptr<eng::SdlAudioBackend> audio = eng::SdlAudioBackend::create())
         eng::AudioEngine::getInstance().setBackend(std::move(audio));
-    if (!app.applicationDidFinishLaunching()) {
+    if (!options.viewerSkeleton.empty()) {
+        startSkeletonViewer(options);
+    } else if (!app.applicationDidFinishLaunching()) {
         window->release();
         return 1;
     }

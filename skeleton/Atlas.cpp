@@ -1,5 +1,7 @@
 #include "Atlas.h"
 
+#include "AssetText.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -78,11 +80,8 @@ Atlas::~Atlas() {
 }
 
 std::shared_ptr<Atlas> Atlas::createFromFile(const std::string& atlasFile, const TextureLoader& loader) {
-    std::string text = eng::FileUtils::getInstance().getStringFromFile(atlasFile);
-    if (text.empty()) {
-        eng::log("skeleton: atlas '%s' not found or empty", atlasFile.c_str());
-        return nullptr;
-    }
+    std::string text;
+    if (!readAssetText(atlasFile, "atlas", text)) return nullptr;
     return createFromText(text, eng::FileUtils::directoryOf(atlasFile), loader, atlasFile);
 }
 

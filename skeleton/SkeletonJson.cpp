@@ -6,6 +6,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
+#include "AssetText.h"
 #include "Atlas.h"
 #include "SkeletonData.h"
 #include "base/Log.h"
@@ -338,11 +339,8 @@ std::shared_ptr<SkeletonData> readSkeletonJson(const std::string& text, const st
 
 std::shared_ptr<SkeletonData> readSkeletonJsonFile(const std::string& jsonFile, const std::shared_ptr<Atlas>& atlas,
                                                    float scale) {
-    std::string text = eng::FileUtils::getInstance().getStringFromFile(jsonFile);
-    if (text.empty()) {
-        eng::log("skeleton: '%s' not found or empty", jsonFile.c_str());
-        return nullptr;
-    }
+    std::string text;
+    if (!readAssetText(jsonFile, "skeleton", text)) return nullptr;
     std::string error, warning;
     auto data = readSkeletonJson(text, atlas, scale, error, &warning);
     if (!data) {

@@ -199,7 +199,8 @@ void Button::onTouchMoved(Touch* touch, Event* event) {
 void Button::onTouchEnded(Touch* touch, Event* event) {
     (void)event;
     retain();
-    bool inside = hitTest(touch->getLocation());
+    // Hidden or taken out of the scene while pressed: the press does not count.
+    bool inside = isShownInScene() && hitTest(touch->getLocation());
     setHighlighted(false);
     if (inside) {
         if (callback_) callback_(this, TouchEventType::ENDED);

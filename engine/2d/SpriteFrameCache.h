@@ -2,7 +2,9 @@
 // Named sprite frames loaded from the property-list sheets of texture packers
 // (formats 0 to 3). The texture is the sheet's metadata "textureFileName"
 // (or "realTextureFileName"), relative to the plist's directory; without one,
-// the plist's name with ".png".
+// the plist's name with ".png". When that texture is missing the frames are
+// still added (logged) and draw as untextured quads, so sprites made from them
+// exist and keep their sizes.
 #include <string>
 #include <unordered_map>
 #include <unordered_set>

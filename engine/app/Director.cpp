@@ -168,7 +168,11 @@ Vec2 Director::convertFramePointToDesign(const Vec2& pixel) const {
 // --- services ------------------------------------------------------------------------------------------
 
 void Director::setRenderBackend(RenderBackend* backend) {
-    renderer_.setBackend(backend ? backend : nullBackend_);
+    RenderBackend* b = backend ? backend : nullBackend_;
+    if (b == renderer_.getBackend()) return;
+    renderer_.setBackend(b);
+    // Textures loaded before a GPU back-end arrived know only their sizes: upload them now.
+    if (b->wantsTexturePixels()) TextureCache::getInstance()->reloadAllTextures(b);
 }
 
 void Director::setOpenGLView(GLView* view) {

@@ -80,7 +80,8 @@ public:
 
     // --- services --------------------------------------------------------------------------
     Renderer* getRenderer() { return &renderer_; }
-    /// Installs a back-end (not owned); null restores the null back-end.
+    /// Installs a back-end (not owned); null restores the null back-end. A back-end that
+    /// wants texture pixels gets every already-cached image file uploaded at once.
     void setRenderBackend(RenderBackend* backend);
     RenderBackend* getRenderBackend() const { return renderer_.getBackend(); }
     NullRenderBackend* getNullRenderBackend() const { return nullBackend_; }

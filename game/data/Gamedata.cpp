@@ -11,30 +11,18 @@
 #include "data/ShootPatternData.h"
 #include "io/FileUtils.h"
 
-// Sections of other folders join in as soon as their headers exist.
-#if __has_include("world/TileData.h")
+#include "progression/RewardsData.h"
 #include "world/TileData.h"
-#define RR_HAS_TILE_DATA 1
-#endif
+
+// The mission list joins in as soon as its header exists. __has_include adds
+// no build dependency: touch this file when progression/MissionsData.h is
+// first added so that it is compiled again.
 #if __has_include("progression/MissionsData.h")
 #include "progression/MissionsData.h"
 #define RR_HAS_MISSIONS_DATA 1
-#endif
-#if __has_include("progression/RewardsData.h")
-#include "progression/RewardsData.h"
-#define RR_HAS_REWARDS_DATA 1
-#endif
-
-// Incomplete section types have no deleter until their header exists: they
-// are then never created, so nothing is ever deleted through them.
-#ifndef RR_HAS_TILE_DATA
-class TileData {};
-#endif
-#ifndef RR_HAS_MISSIONS_DATA
+#else
+// Never created without its header, so nothing is ever deleted through it.
 class MissionsData {};
-#endif
-#ifndef RR_HAS_REWARDS_DATA
-class RewardsData {};
 #endif
 
 template <class T>
@@ -123,9 +111,7 @@ void Gamedata::loadFromText(const std::string& text) {
         return &it->value;
     };
 
-#ifdef RR_HAS_TILE_DATA
     if (const rapidjson::Value* v = section("tiles", false)) tileData_.reset(new TileData(*v));
-#endif
     if (const rapidjson::Value* v = section("gameplay", false)) gameplayData_.reset(new GameplayData(*v));
     if (const rapidjson::Value* v = section("levels", false)) levelsData_.reset(new LevelsData(*v));
     if (const rapidjson::Value* v = section("player", false)) playerData_.reset(new PlayerData(*v));
@@ -155,10 +141,8 @@ void Gamedata::loadFromText(const std::string& text) {
         missionData_->loadJson(*v);
     }
 #endif
-#ifdef RR_HAS_REWARDS_DATA
     if (const rapidjson::Value* v = section("rewards", true)) {
         rewardsData_.reset(new RewardsData());
         rewardsData_->loadJson(*v);
     }
-#endif
 }

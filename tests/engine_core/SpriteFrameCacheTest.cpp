@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "2d/Button.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "EngineFixture.h"
+#include "input/EventDispatcher.h"
 #include "io/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -105,4 +107,40 @@ TEST_F(SpriteFrameCacheTest, RemovingFramesReleasesThem) {
     keeps->release();
     cache()->removeSpriteFrames();
     EXPECT_EQ(cache()->getSpriteFrameCount(), 0u);
+}
+
+TEST_F(SpriteFrameCacheTest, ButtonImagesFromFramesSwitchWithPressAndEnable) {
+    Scene* scene = runScene();
+    cache()->addSpriteFramesWithFile("plist/sheet2.plist");
+    Button* b = Button::create("plain.png", "turned.png", "", TextureResType::PLIST);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getContentSize(), Size(16, 8));
+    scene->addChild(b);
+    b->setPosition(100, 100);
+    EXPECT_TRUE(b->getRendererNormal()->isVisible());
+    EXPECT_FALSE(b->getRendererClicked()->isVisible());
+
+    EventDispatcher* d = director()->getEventDispatcher();
+    d->handleTouchBegin(1, Vec2(100, 100));
+    EXPECT_FALSE(b->getRendererNormal()->isVisible());
+    EXPECT_TRUE(b->getRendererClicked()->isVisible());
+    // Hidden while pressed: lifting the finger cancels and the look resets.
+    std::vector<Button::TouchEventType> events;
+    b->addTouchEventListener([&](Ref*, Button::TouchEventType t) { events.push_back(t); });
+    b->setVisible(false);
+    d->handleTouchEnd(1, Vec2(100, 100));
+    EXPECT_THAT(events, ::testing::ElementsAre(Button::TouchEventType::CANCELED));
+    EXPECT_TRUE(b->getRendererNormal()->isVisible());
+
+    // No disabled image: the normal one stands in.
+    b->setVisible(true);
+    b->setEnabled(false);
+    EXPECT_TRUE(b->getRendererNormal()->isVisible());
+    EXPECT_FALSE(b->getRendererDisabled()->isVisible());
+
+    // A missing image is logged and leaves an empty button.
+    Button* missing = Button::create("nope_btn.png");
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getContentSize(), Size(0, 0));
+    EXPECT_TRUE(logged("nope_btn.png"));
 }

@@ -2,6 +2,7 @@
 
 #include "gl/GLWindow.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +16,8 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libGLX_mesa\nleak:libGL.so\nleak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libX11\n"
            "leak:libxcb\nleak:libdrm\nleak:libglapi\nleak:libEGL\nleak:SDL_GL_LoadLibrary\nleak:libdbus\n"
-           "leak:_XlcCreateLC\nleak:XOpenDisplay\n";
+           "leak:_XlcCreateLC\nleak:XOpenDisplay\nleak:libXext\nleak:libXi.so\nleak:libXcursor\nleak:libXrandr\n"
+           "leak:libxkbcommon\n";
 }
 
 namespace gltest {
@@ -85,7 +87,18 @@ bool startXvfb(std::string& why) {
 
 }  // namespace
 
+// Keeps Mesa's libraries mapped after the window closes, so the leak checker at exit can
+// still name them (and the suppressions above match) instead of reporting unknown modules.
+void pinMesa() {
+    const char* libs[] = {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libglapi.so.0",
+                          "libLLVM-15.so.1", "libX11.so.6", "libxcb.so.1", "libXext.so.6", "libXcursor.so.1",
+                          "libXinerama.so.1", "libXi.so.6", "libXrandr.so.2", "libXss.so.1", "libXxf86vm.so.1",
+                          "libXfixes.so.3", "libxkbcommon.so.0", "libdbus-1.so.3"};
+    for (const char* l : libs) (void)dlopen(l, RTLD_LAZY | RTLD_NODELETE);
+}
+
 bool ensureDisplay(std::string& why) {
+    pinMesa();
     static int state = -1;
     static std::string reason;
     if (state >= 0) {

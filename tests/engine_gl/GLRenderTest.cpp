@@ -154,8 +154,10 @@ TEST_F(GLRender, CornerColoursBlendAcrossTheSprite) {
     EXPECT_RGB(px.at(31, 0), 8, 247, 0, 12);    // bottom-right: green
     EXPECT_RGB(px.at(0, 31), 8, 0, 247, 12);    // top-left: blue
     EXPECT_RGB(px.at(31, 31), 247, 247, 247, 12);  // top-right: white
-    // The middle mixes all four.
-    EXPECT_RGB(px.at(16, 16), 128, 128, 128, 20);
+    // The quad is two triangles split along the bottom-right / top-left diagonal, so the
+    // middle mixes those two corners only.
+    EXPECT_RGB(px.at(16, 16), 0, 128, 128, 12);
+    EXPECT_RGB(px.at(8, 8), 128, 64, 64, 16);
 }
 
 TEST_F(GLRender, ShaderUniformsReachTheFragmentShader) {

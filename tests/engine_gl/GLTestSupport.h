@@ -72,7 +72,7 @@ public:
 
     /// A gravity-mode emitter file; `extra` is inserted into its dictionary.
     void writeEmitter(const std::string& name, int maxParticles, float life, float duration,
-                      const std::string& extra = "") const {
+                      const std::string& extra = "", const std::string& texture = "white.png") const {
         char head[1024];
         std::snprintf(head, sizeof head,
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -96,7 +96,7 @@ public:
                         "<key>blendFuncSource</key><integer>770</integer>\n"
                         "<key>blendFuncDestination</key><integer>771</integer>\n"
                         "<key>emitterType</key><real>0</real>\n"
-                        "<key>textureFileName</key><string>white.png</string>\n" +
+                        "<key>textureFileName</key><string>" + texture + "</string>\n" +
                         extra + "</dict></plist>\n");
     }
 

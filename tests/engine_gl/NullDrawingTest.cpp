@@ -168,11 +168,21 @@ TEST_F(NullDrawing, EmitterReadsTheFileAndDerivesTheEmissionRate) {
     for (int i = 0; i < 10; ++i) ps->update(0.1f);  // 1 s at 25 per second
     EXPECT_NEAR(ps->getParticleCount(), 25, 1);
     for (int i = 0; i < 100; ++i) ps->update(0.1f);
-    EXPECT_EQ(ps->getParticleCount(), 50);  // never beyond capacity; lives of 2 s keep it full
+    EXPECT_LE(ps->getParticleCount(), 50);
+    EXPECT_GE(ps->getParticleCount(), 45);  // about a rate × life in flight
     // Straight up at 100 units per second.
     const ParticleSystem::Particle& p = ps->getParticle(0);
     EXPECT_NEAR(p.dir.x, 0.f, 1e-3);
     EXPECT_NEAR(p.dir.y, 100.f, 1e-3);
+
+    // Lives longer than capacity / rate: the array fills and stays full, never beyond.
+    assets.writeEmitter("long.plist", 20, 1.f, -1.f, "<key>emissionRate</key><real>50</real>");
+    ParticleSystem* full = ParticleSystem::create("long.plist");
+    ASSERT_NE(full, nullptr);
+    full->retain();
+    for (int i = 0; i < 9; ++i) full->update(0.1f);
+    EXPECT_EQ(full->getParticleCount(), 20);
+    full->release();
 }
 
 TEST_F(NullDrawing, EmitterStopsAfterItsDurationAndCanRemoveItself) {
@@ -256,7 +266,7 @@ TEST_F(NullDrawing, UnusableEmitterFilesAreRefused) {
     EXPECT_EQ(ParticleSystem::create("huge.plist"), nullptr);
     // A missing texture or embedded image data still gives an emitter, with a log line.
     assets.writeEmitter("embedded.plist", 5, 1.f, -1.f,
-                        "<key>textureImageData</key><string>H4sIAAAAAAAAA</string>");
+                        "<key>textureImageData</key><string>H4sIAAAAAAAAA</string>", "not_here.png");
     ParticleSystem* ps = ParticleSystem::create("embedded.plist");
     EXPECT_NE(ps, nullptr);
     EXPECT_TRUE(logged("textureImageData"));

@@ -378,6 +378,8 @@ TEST(ShippedData, LoadsWholeAndConsistent) {
     EXPECT_FALSE(data->getLevelsData()->getLevelNames().empty());
     for (const std::string& name : data->getLevelsData()->getLevelNames()) {
         EXPECT_TRUE(eng::FileUtils::isSafeAssetName(name)) << name;
+        std::string chunk;
+        EXPECT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/" + name, chunk)) << name;
     }
     const auto characters = data->getRewardsData()->getRewardsByType(Reward::REWARD_CHARACTER);
     ASSERT_FALSE(characters.empty());

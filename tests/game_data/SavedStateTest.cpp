@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -140,6 +142,38 @@ TEST_F(SavedState, PlayerSaveWritesEveryKeyAndReadsBack) {
     EXPECT_EQ(std::vector<std::string>({"hero", "second"}), player->getSkins());
     EXPECT_EQ("second", player->getCurrentSkin());
     EXPECT_FALSE(player->isSoundActive());
+}
+
+// Reads every key of the store file straight from SQLite, bypassing the store.
+std::set<std::string> keysInFile(const std::string& path) {
+    std::set<std::string> keys;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key FROM kv", -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return keys;
+}
+
+TEST_F(SavedState, SavesLandInTheFileUnderTheirExactKeys) {
+    info()->getPlayerInfo()->save();
+    info()->getCoinsInfo()->addCoins(3);
+    info()->getCoinsInfo()->saveCoins();
+    info()->getScoreInfo()->resetScore();
+    info()->getScoreInfo()->addScore(9, true);
+    info()->getScoreInfo()->saveScore();
+    eng::KeyValueStore::getInstance().close();
+    EXPECT_EQ(std::set<std::string>({"player_skinsv1", "current_skinv1", "sound", "music", "coinsv1",
+                                     "MAX_SCOREv1"}),
+              keysInFile(store.path()));
+    store.reopen();
+    EXPECT_EQ(9, kv().getIntegerForKey("MAX_SCOREv1", -1));
 }
 
 TEST_F(SavedState, ClearThenSaveWritesOneSkin) {

@@ -18,13 +18,30 @@ std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 }  // namespace
 
-void* operator new(std::size_t n) {
+namespace {
+void* countedAlloc(std::size_t n) {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+// Every form, so that whatever allocates, allocates here and frees with free().
+void* operator new(std::size_t n) {
+    if (void* p = countedAlloc(n)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) {
+    if (void* p = countedAlloc(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -88,7 +105,8 @@ TEST_F(NodeFixture, DrawsVisibleSlotsInOrderAsOneBatch) {
     EXPECT_FLOAT_EQ(body.br.u, 20.f / 256.f);
     EXPECT_FLOAT_EQ(body.br.v, 30.f / 128.f);
     const eng::Quad& arm = backend.calls[0].quads[1];
-    EXPECT_EQ(arm.bl.color, eng::Color4B(255, 0, 0, 128));  // the slot's colour
+    // The slot's colour (ff000080), premultiplied by the renderer for the premultiplied page.
+    EXPECT_EQ(arm.bl.color, eng::Color4B(128, 0, 0, 128));
 
     // Node colour and opacity multiply the slot colours; the skeleton tint too.
     node->setColor(eng::Color3B(0, 255, 255));
@@ -96,7 +114,7 @@ TEST_F(NodeFixture, DrawsVisibleSlotsInOrderAsOneBatch) {
     node->setSkeletonColor(eng::Color4F(1.f, 0.5f, 1.f, 1.f));
     drawFrame(node);
     ASSERT_EQ(backend.quadCount(), 2);
-    EXPECT_EQ(backend.calls[0].quads[0].tl.color, eng::Color4B(0, 128, 255, 128));
+    EXPECT_EQ(backend.calls[0].quads[0].tl.color, eng::Color4B(0, 64, 128, 128));  // (0, 128, 255) at half alpha
 
     // Mirrored by a negative x scale, as enemies turn round.
     node->setOpacity(255);

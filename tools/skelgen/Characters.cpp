@@ -1,4 +1,5 @@
 // The hero "sprinta" and the soldier "ennemi".
+#include <algorithm>
 #include <cmath>
 
 #include "Content.h"

@@ -1,0 +1,220 @@
+#include "world/Scroller.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "2d/Node.h"
+#include "app/RunStats.h"
+#include "backgrounds/ParallaxFactory.h"
+#include "backgrounds/ParallaxLayer.h"
+#include "base/Log.h"
+#include "data/Gamedata.h"
+#include "data/LevelsData.h"
+#include "effects/Blood.h"
+#include "effects/Explosion.h"
+#include "enemies/EnnemisPool.h"
+#include "mapobjects/BoxesPool.h"
+#include "mapobjects/CollectableCoinsPool.h"
+#include "mapobjects/ElementsPool.h"
+#include "player/PlayerCamera.h"
+#include "world/MapDatas.h"
+#include "world/ScrollableLayer.h"
+#include "world/TilesPool.h"
+#include "world/WorldHero.h"
+
+namespace {
+constexpr const char* kParallaxFiles[] = {"bg_parallax.json", "middle_parallax.json", "fore_parallax.json",
+                                          "underground_parallax.json"};
+constexpr int kChunkLayers = 3;
+}  // namespace
+
+Scroller::Scroller(eng::Node* layer, b2World* world, WorldHero* hero, Blood* blood, EnnemisPool* enemies,
+                   BulletsPool* bullets)
+    : blood_(blood), enemyPool_(enemies), hero_(hero), layer_(layer), world_(world) {
+    active_.reserve(kChunkLayers);
+    spare_.reserve(kChunkLayers);
+    for (const char* file : kParallaxFiles)
+        if (ParallaxLayer* p = ParallaxFactory::createFromFilename(layer_, file)) parallax_.push_back(p);
+    ownBoxPool_ = boxPool_ = new BoxesPool(layer_, world_);
+    registry_ = new MapDatas();
+    if (enemyPool_) enemyPool_->init(hero_ ? hero_->getHeroNode() : nullptr, layer_, world_, blood_, bullets);
+    explosion_ = new Explosion(layer_, world_, DEBRIS_COUNT, DEBRIS_FRAME);
+    tilesPool_ = new TilesPool(layer_, world_);
+    ownElementPool_ = elementPool_ = new ElementsPool(layer_, world_, explosion_);
+    ownCoinPool_ = coinPool_ = new CollectableCoinsPool(layer_, world_);
+}
+
+Scroller::~Scroller() {
+    deleteChunks();
+    for (ParallaxLayer* p : parallax_) delete p;
+    delete ownCoinPool_;
+    delete ownElementPool_;
+    delete tilesPool_;
+    delete explosion_;
+    delete registry_;
+    delete ownBoxPool_;
+}
+
+void Scroller::setPoolsForTesting(EnnemisPool* enemies, BoxesPool* boxes, ElementsPool* elements,
+                                  CollectableCoinsPool* coins) {
+    if (enemies) enemyPool_ = enemies;
+    if (boxes) boxPool_ = boxes;
+    if (elements) elementPool_ = elements;
+    if (coins) coinPool_ = coins;
+}
+
+float Scroller::heroX() const {
+    eng::Node* n = hero_ ? hero_->getHeroNode() : nullptr;
+    return n ? n->getPositionX() : 0.f;
+}
+
+void Scroller::setDifficulty(int d) {
+    difficulty_ = d;
+    RunStats::get().difficulty = d;
+}
+
+void Scroller::setDemoMode(bool demo) {
+    demoMode_ = demo;
+    if (!demo) setDifficulty(1);
+}
+
+void Scroller::gameOver() {
+    if (enemyPool_) enemyPool_->clearTarget();
+}
+
+void Scroller::updateDifficulty(int& difficulty) {
+    if (!demoMode_ && chunkCounter_ % CHUNKS_PER_DIFFICULTY == 0) {
+        difficulty += 1;
+        if (&difficulty == &difficulty_) RunStats::get().difficulty = difficulty_;
+    }
+}
+
+const std::string* Scroller::getRandomLevelName() {
+    const LevelsData* levels = Gamedata::getInstance()->getLevelsData();
+    if (!levels) return nullptr;
+    const std::string* name = levels->getRandomLevelForDifficulty(LevelsData::KIND_NONE, difficulty_);
+    return name ? name : levels->getRandomLevel();
+}
+
+ScrollableLayer* Scroller::newChunkLayer() {
+    return new ScrollableLayer(layer_, world_, explosion_, enemyPool_, tilesPool_, boxPool_, elementPool_, coinPool_,
+                               hero_, blood_, registry_);
+}
+
+void Scroller::layOut(ScrollableLayer* chunk, const eng::Vec2& at) {
+    const std::string* name = getRandomLevelName();
+    if (name) {
+        chunk->construct(*name);
+        ++RunStats::get().chunksPlaced;
+    } else {
+        eng::log("no level chunk to lay out");
+    }
+    chunk->setPosition(at);
+}
+
+void Scroller::deleteChunks() {
+    delete pending_;
+    pending_ = nullptr;
+    for (ScrollableLayer* c : spare_) delete c;
+    for (ScrollableLayer* c : active_) delete c;
+    spare_.clear();
+    active_.clear();
+}
+
+void Scroller::reset() {
+    setDifficulty(0);
+    chunksStreamed_ = 0;
+    chunkCounter_ = 0;
+
+    for (ParallaxLayer* p : parallax_) p->reset();
+    if (enemyPool_) enemyPool_->reset(hero_ ? hero_->getHeroNode() : nullptr);
+    if (boxPool_) boxPool_->reset();
+    if (elementPool_) elementPool_->reset();
+    if (coinPool_) coinPool_->reset();
+    if (explosion_) explosion_->reset();
+
+    deleteChunks();
+    nextX_ = 0.f;
+    switchX_ = 0.f;
+
+    for (ParallaxLayer* p : parallax_) p->init(heroX());
+
+    ScrollableLayer* a = newChunkLayer();
+    layOut(a, eng::Vec2(0.f, 0.f));
+    active_.push_back(a);
+    ++chunkCounter_;
+    updateDifficulty(difficulty_);
+    switchX_ = a->getLayerWidth();
+    nextX_ += a->getLayerWidth();
+
+    ScrollableLayer* b = newChunkLayer();
+    layOut(b, eng::Vec2(a->getLayerWidth(), 0.f));
+    nextX_ += b->getLayerWidth();
+    active_.push_back(b);
+    ++chunkCounter_;
+    a->setNext(b);
+    b->setPrev(a);
+    a->init(false);
+    b->init(false);
+    updateDifficulty(difficulty_);
+
+    spare_.push_back(newChunkLayer());
+}
+
+void Scroller::update(float dt, float cameraLeft, float speedX, float speedY) {
+    PlayerCamera* camera = PlayerCamera::getInstance();
+    float offsetX = camera ? camera->getOffset().x : 0.f;
+    for (ParallaxLayer* p : parallax_) p->update(dt, speedX, speedY, heroX() - offsetX);
+
+    if (enemyPool_) enemyPool_->update(dt);
+    if (boxPool_) boxPool_->update(dt);
+    if (elementPool_) elementPool_->update(dt);
+    if (coinPool_) coinPool_->update(dt);
+    if (explosion_) explosion_->update(dt);
+    if (blood_) blood_->update(dt);
+
+    const int vehicle = hero_ ? hero_->getHeroVehicleKind() : 0;
+    const LevelsData* levels = Gamedata::getInstance()->getLevelsData();
+    for (ScrollableLayer* chunk : active_) {
+        if (vehicle != 0 && chunk->getMapType() != vehicle) {
+            const std::string* name = levels ? levels->getRandomLevelForDifficulty(vehicle, chunksStreamed_) : nullptr;
+            if (name) chunk->dynamicMapDataUpdate(*name, vehicle);
+        } else if (vehicle == 0 && chunk->getMapType() != 0) {
+            chunk->resetMapDataUpdate();
+        }
+        chunk->update(dt);
+    }
+
+    const float end = switchX_;
+    if (cameraLeft > end - PREPARE_DISTANCE && !pending_) {
+        if (spare_.empty() || active_.empty()) return;
+        unsigned long r = (unsigned long)lrand48();
+        size_t index = std::min((size_t)(r % spare_.size()), spare_.size() - 1);
+        pending_ = spare_[index];
+        spare_.erase(spare_.begin() + (std::ptrdiff_t)index);
+
+        ++chunkCounter_;
+        updateDifficulty(difficulty_);
+        ++chunksStreamed_;
+
+        pending_->reset(false);
+        layOut(pending_, eng::Vec2(nextX_, 0.f));
+        ScrollableLayer* last = active_.back();
+        last->setNext(pending_);
+        pending_->setPrev(last);
+        last->init(false);
+        pending_->init(true);
+        return;
+    }
+    if (cameraLeft > end && pending_) {
+        ScrollableLayer* first = active_.front();
+        first->reset(true);
+        spare_.push_back(first);
+        ScrollableLayer* last = active_.back();
+        active_.front() = last;
+        active_.back() = pending_;
+        nextX_ += pending_->getLayerWidth();
+        switchX_ += last->getLayerWidth();
+        pending_ = nullptr;
+    }
+}
