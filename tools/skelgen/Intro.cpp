@@ -40,7 +40,7 @@ SkeletonBuilder buildIntro(AtlasBuilder& atlas) {
     for (int w = 0; w < 2; ++w)
         for (const char* c = words[w]; *c; ++c) {
             std::string r = std::string("letter_") + *c + (w ? "_red" : "");
-            if (!atlas.has(r)) atlas.add(r, finish(artLetter(*c, tops[w], bottoms[w]), 11));
+            if (!atlas.has(r)) atlas.add(r, finish(artLetter(*c, tops[w], bottoms[w]), 15));
         }
 
     sb.bone("root", "", 0, 0);
@@ -52,7 +52,7 @@ SkeletonBuilder buildIntro(AtlasBuilder& atlas) {
     sb.bone("glow", "crate", 0, 0);
     sb.bone("hero", "root", 0, kGround);
     sb.bone("flash", "root", 0, 0);
-    const float pitch = 88.f;
+    const float pitch = 118.f;
     struct Letter {
         std::string bone, region;
         float x, y;
@@ -66,16 +66,16 @@ SkeletonBuilder buildIntro(AtlasBuilder& atlas) {
             l.bone = "l" + std::to_string(w) + "_" + std::to_string(i);
             l.region = std::string("letter_") + words[w][i] + (w ? "_red" : "");
             l.x = (i - (n - 1) * 0.5f) * pitch;
-            l.y = w == 0 ? 220.f : 100.f;
+            l.y = w == 0 ? 240.f : 80.f;
             l.word = w;
             l.index = i;
             letters.push_back(l);
             sb.bone(l.bone, "title", l.x, l.y);
         }
     }
-    sb.bone("star0", "title", -300, 280);
-    sb.bone("star1", "title", 290, 150);
-    sb.bone("star2", "title", 180, 290);
+    sb.bone("star0", "title", -390, 330);
+    sb.bone("star1", "title", 380, 150);
+    sb.bone("star2", "title", 240, 335);
 
     sb.slot("sky", "sky", "sky");
     sb.slot("ground", "ground", "ground");
@@ -95,7 +95,7 @@ SkeletonBuilder buildIntro(AtlasBuilder& atlas) {
         sb.attach("default", "shard" + std::to_string(i), "shard", 0, 0, "shard" + std::to_string(i));
 
     // The hero, twice the game size, in the intro's own atlas.
-    HumanoidRig hero(atlas, sb, "intro", "hero_", 1.f, 4, "hero");
+    HumanoidRig hero(atlas, sb, "intro", "hero_", 1.f, 5, "hero");
     hero.bones();
     hero.slots("gun");
     hero.skin("default", "sprinta");
@@ -196,7 +196,7 @@ SkeletonBuilder buildIntro(AtlasBuilder& atlas) {
         a.show(slot, {{0.f, ""}, {2.7f, att}});
     }
     a.scale("hero", {{2.7f, 0.3f, 0.3f, false}, {2.9f, 1.f, 1.f, false}});
-    a.move("hero", {{2.7f, 0.f, 40.f, false}, {2.95f, 0.f, 170.f, false}, {3.2f, 0.f, 0.f, false}});
+    a.move("hero", {{2.7f, 0.f, 40.f, false}, {2.95f, 0.f, 110.f, false}, {3.2f, 0.f, 0.f, false}});
     a.rot(p + "thigh_front", {{2.7f, 70.f}, {3.15f, 60.f}, {3.22f, 40.f}});
     a.rot(p + "shin_front", {{2.7f, -90.f}, {3.15f, -80.f}, {3.22f, -60.f}});
     a.rot(p + "thigh_back", {{2.7f, 30.f}, {3.15f, 30.f}, {3.22f, 30.f}});
