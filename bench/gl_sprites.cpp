@@ -77,4 +77,4 @@ void BM_GlSprites2000(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GlSprites2000)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GlSprites2000)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

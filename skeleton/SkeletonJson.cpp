@@ -310,7 +310,7 @@ std::shared_ptr<SkeletonData> readSkeletonJson(const std::string& text, const st
                                                float scale, std::string& error, std::string* warning) {
     if (warning) warning->clear();
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());  // no recursion on deep nesting
     if (doc.HasParseError()) {
         error = std::string("parse error ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
                 std::to_string(doc.GetErrorOffset());

@@ -6,6 +6,7 @@
 #include "Atlas.h"
 #include "SkeletonDataCache.h"
 #include "SkeletonData.h"
+#include "app/Director.h"
 #include "base/Log.h"
 
 namespace skel {
@@ -173,9 +174,18 @@ SkeletonNode* makeViewerNode(const std::string& name, const std::string& animati
     }
     if (!anim.empty()) node->setAnimation(0, anim, true);
     node->update(0.f);
+    // The intro is made for the centre of the screen; anything else is enlarged and its
+    // setup-pose box centred there.
+    eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    eng::Vec2 centre(visible.width * 0.5f, visible.height * 0.5f);
+    node->setPosition(centre);
     if (!intro) {
         eng::Rect b = node->getSkeletonBounds();
-        if (b.size.height > 1.f) node->setScale(360.f / b.size.height);
+        if (b.size.height > 1.f) {
+            float s = 360.f / b.size.height;
+            node->setScale(s);
+            node->setPosition(centre.x - b.getMidX() * s, centre.y - b.getMidY() * s);
+        }
     }
     node->scheduleUpdate();
     return node;

@@ -91,8 +91,9 @@ private:
 
 /// A node for looking at a skeleton of the game: "skeleton" is the intro
 /// (with its own atlas), any other name is NAME.json over "elements.atlas".
-/// Shown at a size that fills about half the screen height, playing `animation`
-/// in a loop (the first animation when `animation` is empty or unknown), and
+/// Placed at the centre of the visible area, enlarged to about half the screen
+/// height (the intro at its own size), playing `animation` in a loop (the
+/// first animation when `animation` is empty or unknown, logged), and
 /// scheduled to update itself. Never null.
 SkeletonNode* makeViewerNode(const std::string& name, const std::string& animation);
 

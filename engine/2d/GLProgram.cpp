@@ -75,7 +75,8 @@ bool GLProgram::initWithByteArrays(const std::string& vertexSource, const std::s
 }
 
 GLProgram::~GLProgram() {
-    if (handle_ != 0 && GpuHooks::get().deleteProgram) GpuHooks::get().deleteProgram(handle_);
+    const GpuHooks& hooks = GpuHooks::get();
+    if (handle_ != 0 && hooks.deleteProgram && contextGeneration == hooks.generation) hooks.deleteProgram(handle_);
 }
 
 GLProgram::Uniform* GLProgram::findOrAdd(const std::string& name, int components) {

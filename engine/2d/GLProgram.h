@@ -70,6 +70,8 @@ public:
     /// Locations of the attributes and built-in uniforms, cached by the back-end.
     int attribPosition = -1, attribTexCoord = -1, attribColor = -1, uniformMvp = -1, uniformTexture = -1;
     unsigned appliedVersion = ~0u;
+    /// Which GL context the handle belongs to (a new window means a new context).
+    unsigned contextGeneration = 0;
 
 private:
     Uniform* findOrAdd(const std::string& name, int components);
@@ -93,6 +95,8 @@ struct GpuHooks {
     void (*deleteFramebuffer)(unsigned handle) = nullptr;
     /// RGBA rows, top row first; false when nothing could be read.
     bool (*readRenderTexture)(RenderTexture* target, std::vector<unsigned char>& rgba) = nullptr;
+    /// The live context's number; handles of another context must not be freed in this one.
+    unsigned generation = 0;
     static GpuHooks& get();
 };
 using GpuReleaseHooks = GpuHooks;

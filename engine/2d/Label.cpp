@@ -66,6 +66,11 @@ bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, 
         if (t) t->retain();
         pageTextures_.push_back(t);
     }
+    // Room for typical HUD strings, so later setString calls reuse the buffers.
+    codePoints_.reserve(32);
+    quads_.reserve(32);
+    lineBreaks_.reserve(4);
+    lineWidths_.reserve(4);
     alignment_ = alignment;
     maxLineWidth_ = maxLineWidth > 0 ? (float)maxLineWidth : 0.f;
     text_ = text;

@@ -119,6 +119,7 @@ public:
     void setTextureWithRect(Texture2D* texture, const Rect& rect);
     /// The frame's texture and rectangle (rotated frames are shown upright).
     void setSpriteFrame(SpriteFrame* frame);
+    void setDisplayFrame(SpriteFrame* frame) { setSpriteFrame(frame); }
     Texture2D* getTexture() const { return texture_; }
 
     /// Restarts the emitter's private random sequence (repeatable tests).

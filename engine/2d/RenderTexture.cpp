@@ -2,6 +2,7 @@
 
 #include "2d/GLProgram.h"
 #include "2d/Sprite.h"
+#include "app/Director.h"
 #include "base/Log.h"
 #include "renderer/Texture2D.h"
 
@@ -35,7 +36,8 @@ bool RenderTexture::init(int width, int height) {
 
 RenderTexture::~RenderTexture() {
     GpuHooks& hooks = GpuHooks::get();
-    if (framebuffer_ != 0 && hooks.deleteFramebuffer) hooks.deleteFramebuffer(framebuffer_);
+    if (framebuffer_ != 0 && hooks.deleteFramebuffer && contextGeneration == hooks.generation)
+        hooks.deleteFramebuffer(framebuffer_);
     safeRelease(sprite_);
     if (texture_) {
         // The last owner frees the GPU picture; a sprite elsewhere may still show it otherwise.
@@ -66,6 +68,14 @@ void RenderTexture::end(Renderer& renderer) {
     renderer.endRenderTarget(this);
     drawing_ = false;
 }
+
+void RenderTexture::begin() { begin(*Director::getInstance()->getRenderer()); }
+
+void RenderTexture::beginWithClear(float r, float g, float b, float a) {
+    beginWithClear(*Director::getInstance()->getRenderer(), r, g, b, a);
+}
+
+void RenderTexture::end() { end(*Director::getInstance()->getRenderer()); }
 
 void RenderTexture::visitInto(Renderer& renderer, Node* node) {
     if (!node) return;

@@ -45,6 +45,10 @@ public:
     /// Back to the previous target (the screen or the enclosing render texture).
     void end(Renderer& renderer);
     bool isDrawing() const { return drawing_; }
+    /// The same through the director's renderer.
+    void begin();
+    void beginWithClear(float r, float g, float b, float a);
+    void end();
 
     /// Draws `node` (and its children) into the texture, as if the texture were the
     /// scene: the node's own position is in texture design units. Call between begin and end.
@@ -65,6 +69,8 @@ public:
     // --- back-end side ---------------------------------------------------------------------
     unsigned getFramebufferHandle() const { return framebuffer_; }
     void setFramebufferHandle(unsigned h) { framebuffer_ = h; }
+    /// Which GL context the framebuffer belongs to.
+    unsigned contextGeneration = 0;
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
 

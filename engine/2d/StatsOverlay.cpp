@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "renderer/Texture2D.h"
-#include "renderer/TextureCache.h"
+#include "2d/GLProgram.h"
 
 namespace eng {
 
@@ -80,12 +80,11 @@ Texture2D* StatsOverlay::getFontTexture() {
                     unsigned char* p = &rgba[((size_t)y * kAtlasW + (size_t)(g * kCellW + x)) * 4];
                     p[0] = p[1] = p[2] = p[3] = 255;
                 }
-    TextureCache* cache = TextureCache::getInstance();
-    font_ = cache ? cache->addImage(rgba.data(), kAtlasW, kAtlasH, "__stats_overlay_font") : nullptr;
-    if (font_) {
-        font_->retain();
-        font_->setFilter(Texture2D::Filter::NEAREST);
-    }
+    // White on transparent is the same premultiplied or not.
+    fontPixels_ = std::move(rgba);
+    font_ = new Texture2D();
+    font_->setup("stats overlay font", kAtlasW, kAtlasH, true);
+    font_->setFilter(Texture2D::Filter::NEAREST);
     return font_;
 }
 
@@ -133,6 +132,12 @@ void StatsOverlay::buildQuads(const Size& visibleSize) {
 void StatsOverlay::drawWith(RenderBackend& backend, const Size& visibleSize) {
     buildQuads(visibleSize);
     Texture2D* font = getFontTexture();
+    // Once per context: a new window brings a new context without our pixels.
+    const unsigned generation = GpuHooks::get().generation;
+    if (backend.wantsTexturePixels() && uploadedGeneration_ != generation) {
+        backend.uploadTexture(font, fontPixels_.data(), kAtlasW, kAtlasH);
+        uploadedGeneration_ = generation;
+    }
     backend.drawQuads(nullptr, nullptr, BlendFunc::alphaPremultiplied(), &backdrop_, 1);
     if (font && !glyphs_.empty())
         backend.drawQuads(font, nullptr, BlendFunc::alphaPremultiplied(), glyphs_.data(), (int)glyphs_.size());

@@ -34,7 +34,7 @@ public:
     void buildQuads(const Size& visibleSize);
     const Quad& getBackdrop() const { return backdrop_; }
     const std::vector<Quad>& getGlyphQuads() const { return glyphs_; }
-    /// The font texture (made on first use through the texture cache).
+    /// The font texture (made on first use; its pixels go to a back-end when it draws).
     Texture2D* getFontTexture();
 
     /// Draws the overlay through `backend` (after the frame's last flush).
@@ -48,7 +48,9 @@ private:
     char text_[192] = {};
     std::vector<Quad> glyphs_;
     Quad backdrop_;
-    Texture2D* font_ = nullptr;  // retained
+    Texture2D* font_ = nullptr;  // owned
+    std::vector<unsigned char> fontPixels_;
+    unsigned uploadedGeneration_ = 0;
 };
 
 }  // namespace eng

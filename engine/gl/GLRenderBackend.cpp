@@ -17,15 +17,13 @@ namespace eng {
 namespace {
 
 GLRenderBackend* g_current = nullptr;
+unsigned g_generation = 0;
 
 void hookDeleteProgram(unsigned h) {
     if (g_current) glDeleteProgram(h);
 }
 void hookDeleteTexture(unsigned h) {
-    if (g_current) {
-        GLuint t = h;
-        glDeleteTextures(1, &t);
-    }
+    if (g_current) g_current->releaseTextureName(h);
 }
 void hookDeleteFramebuffer(unsigned h) {
     if (g_current) {
@@ -89,11 +87,13 @@ GLRenderBackend::~GLRenderBackend() {
 bool GLRenderBackend::init() {
     if (initialised_) return true;
     g_current = this;
+    generation_ = ++g_generation;
     GpuHooks& hooks = GpuHooks::get();
     hooks.deleteProgram = hookDeleteProgram;
     hooks.deleteTexture = hookDeleteTexture;
     hooks.deleteFramebuffer = hookDeleteFramebuffer;
     hooks.readRenderTexture = hookReadRenderTexture;
+    hooks.generation = generation_;
 
     defaultProgram_ = GLProgram::createWithByteArrays(GLProgram::defaultVertexSource(),
                                                       GLProgram::defaultFragmentSource(), "default");
@@ -104,7 +104,7 @@ bool GLRenderBackend::init() {
     }
 
     const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture_);
+    whiteTexture_ = newTextureName();
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -143,7 +143,31 @@ void GLRenderBackend::setDrawableSize(int width, int height) {
     drawableH_ = height > 0 ? height : 1;
 }
 
+unsigned GLRenderBackend::newTextureName() {
+    GLuint h = 0;
+    glGenTextures(1, &h);
+    if (h >= owned_.size()) owned_.resize(h + 64, 0);
+    owned_[h] = 1;
+    return h;
+}
+
+void GLRenderBackend::releaseTextureName(unsigned h) {
+    // Only names of this context are freed; a stale one may belong to someone else now.
+    if (!owns(h)) return;
+    GLuint t = h;
+    glDeleteTextures(1, &t);
+    owned_[h] = 0;
+    if (h < filterApplied_.size()) filterApplied_[h] = -1;
+    if (boundTexture_ == h) boundTexture_ = ~0u;
+}
+
 bool GLRenderBackend::ensureProgram(GLProgram* p) {
+    if (p->contextGeneration != generation_) {
+        // Built for an earlier context (or never): build again here.
+        p->setHandle(0);
+        p->setBuildFailed(false);
+        p->contextGeneration = generation_;
+    }
     if (p->getHandle() != 0) return true;
     if (p->hasBuildFailed()) return false;
     GLuint vs = compileShader(GL_VERTEX_SHADER, p->getVertexSource(), p->getName());
@@ -273,7 +297,8 @@ void GLRenderBackend::drawQuads(const Texture2D* texture, GLProgram* program, Bl
         p->appliedVersion = p->getUniformVersion();
     }
 
-    unsigned tex = texture && texture->getHandle() != 0 ? texture->getHandle() : whiteTexture_;
+    // A texture without pixels in this context draws as white rather than as another picture.
+    unsigned tex = texture && owns(texture->getHandle()) ? texture->getHandle() : whiteTexture_;
     if (tex != boundTexture_) {
         glBindTexture(GL_TEXTURE_2D, tex);
         boundTexture_ = tex;
@@ -305,8 +330,8 @@ void GLRenderBackend::drawQuads(const Texture2D* texture, GLProgram* program, Bl
 void GLRenderBackend::uploadTexture(Texture2D* texture, const unsigned char* rgba, int width, int height) {
     if (!initialised_ || !texture || !rgba || width <= 0 || height <= 0) return;
     GLuint h = texture->getHandle();
-    if (h == 0) {
-        glGenTextures(1, &h);
+    if (!owns(h)) {
+        h = newTextureName();
         texture->setHandle(h);
     }
     glBindTexture(GL_TEXTURE_2D, h);
@@ -321,13 +346,17 @@ void GLRenderBackend::uploadTexture(Texture2D* texture, const unsigned char* rgb
 }
 
 bool GLRenderBackend::ensureRenderTarget(RenderTexture* target) {
+    if (target->contextGeneration != generation_) {
+        target->setFramebufferHandle(0);
+        target->contextGeneration = generation_;
+    }
     if (target->getFramebufferHandle() != 0) return true;
     Texture2D* tex = target->getTexture();
     if (!tex) return false;
     int w = target->getPixelsWide(), h = target->getPixelsHigh();
     GLuint th = tex->getHandle();
-    if (th == 0) {
-        glGenTextures(1, &th);
+    if (!owns(th)) {
+        th = newTextureName();
         tex->setHandle(th);
     }
     glBindTexture(GL_TEXTURE_2D, th);

@@ -43,6 +43,9 @@ public:
     void uploadTexture(Texture2D* texture, const unsigned char* rgba, int width, int height) override;
     bool wantsTexturePixels() const override { return true; }
 
+    /// Frees a texture name made by this back-end (others are ignored).
+    void releaseTextureName(unsigned h);
+
     /// Reads the default framebuffer's back buffer: RGBA, top row first.
     bool readScreen(std::vector<unsigned char>& rgba, int& width, int& height);
     /// Reads a render texture: RGBA, top row first.
@@ -87,6 +90,11 @@ private:
     float updateMs_ = 0.f;
     /// Filter applied to each GL texture name (index), -1 = unknown.
     std::vector<signed char> filterApplied_;
+    /// Texture names made in this context (index); a handle from an earlier context is stale.
+    std::vector<unsigned char> owned_;
+    unsigned generation_ = 0;
+    unsigned newTextureName();
+    bool owns(unsigned h) const { return h < owned_.size() && owned_[h]; }
 };
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 #include "mapobjects/CollectableCoinsPool.h"
 #include "mapobjects/ElementsPool.h"
 #include "player/PlayerCamera.h"
+#include "world/MapData.h"
 #include "world/MapDatas.h"
 #include "world/ScrollableLayer.h"
 #include "world/TilesPool.h"
@@ -37,6 +38,7 @@ Scroller::Scroller(eng::Node* layer, b2World* world, WorldHero* hero, Blood* blo
         if (ParallaxLayer* p = ParallaxFactory::createFromFilename(layer_, file)) parallax_.push_back(p);
     ownBoxPool_ = boxPool_ = new BoxesPool(layer_, world_);
     registry_ = new MapDatas();
+    if (const LevelsData* levels = Gamedata::getInstance()->getLevelsData()) warmGrids(*registry_, levels->getLevelNames());
     if (enemyPool_) enemyPool_->init(hero_ ? hero_->getHeroNode() : nullptr, layer_, world_, blood_, bullets);
     explosion_ = new Explosion(layer_, world_, DEBRIS_COUNT, DEBRIS_FRAME);
     tilesPool_ = new TilesPool(layer_, world_);
@@ -53,6 +55,29 @@ Scroller::~Scroller() {
     delete explosion_;
     delete registry_;
     delete ownBoxPool_;
+}
+
+void Scroller::warmGrids(MapDatas& registry, const std::vector<std::string>& names) {
+    std::vector<MapData*> taken;
+    std::vector<int> states;
+    for (const std::string& level : names) {
+        for (const std::string& name : {level, level + MapDatas::BACKGROUND_SUFFIX}) {
+            if (registry.getAvailableCount(name) == 0) continue;  // unknown, or already warmed (a duplicate)
+            taken.clear();
+            while (MapData* m = registry.getMapData(name)) taken.push_back(m);
+            for (MapData* m : taken) {
+                // Only the storage matters: sized like the grid, then back to an empty one.
+                states.assign((size_t)(m->getWidth() * m->getHeight()), MapData::BLOC_EMPTY);
+                if (m->getStates().empty()) {
+                    m->init(states);
+                    m->init(std::vector<int>());
+                    m->getStates().reserve(states.size());
+                }
+                m->reset();
+                registry.setMapDataAvailable(name, m);
+            }
+        }
+    }
 }
 
 void Scroller::setPoolsForTesting(EnnemisPool* enemies, BoxesPool* boxes, ElementsPool* elements,

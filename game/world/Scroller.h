@@ -83,6 +83,10 @@ public:
     CollectableCoinsPool* getCoinsPool() const { return coinPool_; }
     EnnemisPool* getEnnemisPool() const { return enemyPool_; }
 
+    /// Fills every free grid of the chunks `names` (and their background twins) once, so that
+    /// laying a chunk out later never has to size a grid's storage in the middle of play.
+    static void warmGrids(MapDatas& registry, const std::vector<std::string>& names);
+
     /// Test hook: the pools the chunk layers made from now on call (not owned; the
     /// streamer's own pools stay owned and are freed with it).
     void setPoolsForTesting(EnnemisPool* enemies, BoxesPool* boxes, ElementsPool* elements,

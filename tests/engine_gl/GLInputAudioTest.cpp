@@ -7,7 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "2d/GLProgram.h"
+#include "2d/RenderTexture.h"
 #include "2d/Scene.h"
+#include "2d/Sprite.h"
+#include "GLTestSupport.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 #include "app/Application.h"
 #include "app/Director.h"
 #include "gl/GLWindow.h"
@@ -185,6 +191,65 @@ TEST_F(GLInput, FrameDeltaIsCappedSoAStallCannotLaunchBodies) {
     float quick = window->frameDelta();
     EXPECT_GE(quick, 0.f);
     EXPECT_LT(quick, GLWindow::kMaxFrameDelta);
+}
+
+// Programs, render targets and file textures made under one window still draw right
+// under the next one (a new GL context: every handle of the old one is stale).
+TEST_F(GLInput, ASecondWindowRebuildsWhatTheFirstOneMade) {
+    gltest::ScratchAssets assets;
+    std::vector<unsigned char> red(4 * 4 * 4, 0);
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    assets.writeImage("red.png", red, 4, 4);
+    Texture2D* tex = TextureCache::getInstance()->addImage("red.png");
+    ASSERT_NE(tex, nullptr);
+    GLProgram* prog = GLProgram::createWithByteArrays(
+        GLProgram::defaultVertexSource(),
+        "#ifdef GL_ES\nprecision mediump float;\n#endif\nuniform sampler2D u_texture;\nuniform float random;\n"
+        "varying vec4 v_color;\nvarying vec2 v_texCoord;\n"
+        "void main() { gl_FragColor = texture2D(u_texture, v_texCoord) * v_color + vec4(0.0, random, 0.0, 0.0); }\n",
+        "green");
+    ASSERT_NE(prog, nullptr);
+    prog->retain();
+    prog->setUniformFloat("random", 1.f);
+    RenderTexture* rt = RenderTexture::create(8, 8);
+    ASSERT_NE(rt, nullptr);
+    rt->retain();
+    Sprite* s = Sprite::createWithTexture(tex);
+    s->setScale(2.f);
+    s->setPosition(4.f, 4.f);
+    s->setGLProgram(prog);
+    s->retain();
+
+    auto draw = [&]() -> std::vector<unsigned char> {
+        Renderer& r = *Director::getInstance()->getRenderer();
+        r.beginFrame(Size(1280.f, 800.f));
+        rt->beginWithClear(r, 0.f, 0.f, 1.f, 1.f);
+        rt->visitInto(r, s);
+        rt->end(r);
+        r.endFrame();
+        std::vector<unsigned char> px;
+        EXPECT_TRUE(rt->readPixels(px));
+        return px;
+    };
+    std::vector<unsigned char> first = draw();
+    ASSERT_EQ(first.size(), 8u * 8u * 4u);
+    EXPECT_EQ(first[(4 * 8 + 4) * 4 + 0], 255);  // red texture plus the shader's green
+    EXPECT_EQ(first[(4 * 8 + 4) * 4 + 1], 255);
+
+    window->end();
+    GLWindow* second = new GLWindow();
+    ASSERT_TRUE(second->open("second", 320, 200, true));
+    second->attachToDirector();
+    std::vector<unsigned char> again = draw();
+    EXPECT_EQ(again, first);
+
+    s->release();
+    rt->release();
+    prog->release();
+    Director::getInstance()->reset();
+    TextureCache::getInstance()->removeAllTextures();
+    second->end();
+    second->release();
 }
 
 // --- sound ------------------------------------------------------------------------------

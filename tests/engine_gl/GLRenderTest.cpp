@@ -14,6 +14,7 @@
 #include "app/Director.h"
 #include "base/Log.h"
 #include "gl/GLRenderBackend.h"
+#include "io/FileUtils.h"
 #include "gl/GLWindow.h"
 #include "GLDisplay.h"
 #include "GLTestSupport.h"
@@ -203,6 +204,39 @@ TEST_F(GLRender, ABrokenShaderFallsBackToTheDefaultProgram) {
     EXPECT_RGB(px.at(8, 8), 255, 255, 0, 1);
     EXPECT_TRUE(prog->hasBuildFailed());
     EXPECT_TRUE(logged("does not compile"));
+}
+
+// The full-screen shaders kept with the test data (the game's "shader.vsh", "predator.fsh"
+// and "robocop.fsh" follow them) build as GLSL 1.10 and read the three uniforms.
+TEST_F(GLRender, TheScreenShadersBuildAndShadeTheFrame) {
+    FileUtils::getInstance().addSearchPath(std::string(RR_TEST_DATA) + "/gl/");
+    for (const char* fsh : {"predator.fsh", "robocop.fsh"}) {
+        GLProgram* prog = GLProgram::createWithFilenames("shader.vsh", fsh);
+        ASSERT_NE(prog, nullptr) << fsh;
+        prog->setUniformVec2("iResolution", Vec2(32.f, 16.f));
+        prog->setUniformFloat("random", 3.f);
+        prog->setUniformFloat("iGlobalTime", (float)std::time(nullptr));
+        Sprite* white = square(16.f, 8.f, 8.f);
+        white->setGLProgram(prog);
+        Node* root = Node::create();
+        root->addChild(white);
+        Pixels px = render(root, 32, 16);
+        ASSERT_FALSE(px.rgba.empty());
+        EXPECT_FALSE(prog->hasBuildFailed()) << fsh;
+        EXPECT_NE(prog->getHandle(), 0u) << fsh;
+        const unsigned char* lit = px.at(8, 8);
+        if (std::string(fsh) == "predator.fsh") {
+            // White is hot: yellow-white.
+            EXPECT_GT(lit[0], 235);
+            EXPECT_GT(lit[1], 190);
+            EXPECT_LT(lit[2], 110);
+        } else {
+            // A cool tint: blue kept, red lowered.
+            EXPECT_LT(lit[0], lit[2]);
+            EXPECT_GT(lit[2], 150);
+        }
+        EXPECT_FALSE(logged("does not")) << fsh;
+    }
 }
 
 TEST_F(GLRender, LabelGlyphsLandWhereTheMetricsSay) {

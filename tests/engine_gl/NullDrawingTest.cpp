@@ -258,6 +258,16 @@ TEST_F(NullDrawing, ParticlesLeaveTheGameRandomSequenceAlone) {
     ps->release();
 }
 
+TEST_F(NullDrawing, TheSmokeEmitterOfTheTestDataLoads) {
+    FileUtils::getInstance().addSearchPath(std::string(RR_TEST_DATA) + "/gl/");
+    ParticleSystem* ps = ParticleSystem::create("smoke.plist");
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->getTotalParticles(), 24);
+    EXPECT_FLOAT_EQ(ps->getEmissionRate(), 30.f);
+    EXPECT_EQ(ps->getPositionType(), ParticleSystem::PositionType::FREE);
+    EXPECT_EQ(ps->getTexture(), nullptr);  // the game gives it a sprite frame by code
+}
+
 TEST_F(NullDrawing, UnusableEmitterFilesAreRefused) {
     EXPECT_EQ(ParticleSystem::create("nope.plist"), nullptr);
     assets.write("garbage.plist", "<plist><dict><key>maxParticles</key>");
@@ -350,8 +360,11 @@ TEST_F(NullDrawing, StatsOverlayWritesTheFiguresWithItsOwnFont) {
     st.quads = 2000;
     o.setValues(59.94f, st, 1.25f);
     EXPECT_STREQ(o.getText(), "FPS 59.9\nDRAW 3\nQUADS 2000\nUPDATE 1.25 MS");
-    for (const char* c = o.getText(); *c; ++c)
-        if (*c != '\n') EXPECT_TRUE(StatsOverlay::hasGlyph(*c)) << *c;
+    for (const char* c = o.getText(); *c; ++c) {
+        if (*c != '\n') {
+            EXPECT_TRUE(StatsOverlay::hasGlyph(*c)) << *c;
+        }
+    }
     o.buildQuads(Size(1280.f, 720.f));
     int visible = 0;
     for (const char* c = o.getText(); *c; ++c) visible += (*c != '\n' && *c != ' ');

@@ -179,6 +179,7 @@ protected:
     /// Loads the game data from a text (the shipped data when empty).
     void loadData(const std::string& text = "") {
         Gamedata::getInstance()->initFromText(text.empty() ? gamedataWith({}) : text);
+        camera->setOffset();
     }
     /// Puts the camera so that the screen's left edge is at world x `left` (the layer at -left + the
     /// part of the offset the visibility test adds) and the ground rows are on screen.

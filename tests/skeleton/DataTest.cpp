@@ -145,6 +145,10 @@ TEST(SkeletonJson, MalformedFilesAreRefusedWithAReason) {
         EXPECT_EQ(skel::readSkeletonJson(c.json, makeAtlas(), 1.f, error), nullptr) << c.json;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.json << " -> " << error;
     }
+    // Deep nesting is a parse error, not a stack overflow.
+    std::string error;
+    EXPECT_EQ(skel::readSkeletonJson(std::string(500000, '['), makeAtlas(), 1.f, error), nullptr);
+    EXPECT_NE(error.find("parse error"), std::string::npos);
 }
 
 TEST(SkeletonJson, MissingRegionsAndUnknownTimelineTargetsAreWarnings) {

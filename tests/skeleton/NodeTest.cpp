@@ -13,6 +13,8 @@
 using namespace skeltest;
 
 // --- allocation counter (operator new is replaced for this test program) ------------------
+// GCC cannot see that the replaced new and delete below pair malloc with free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};

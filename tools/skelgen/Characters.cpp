@@ -254,8 +254,7 @@ SkeletonBuilder buildEnemy(AtlasBuilder& atlas, const ContentNames& names) {
     r.bones();
     r.slots("weapon");
     const std::string& first = names.enemyHumanSkins.front();
-    r.skin("default", first);
-    r.weapon("default", "weapon", "gun");
+    r.skin("default", first);  // no weapon by default: a kamikaze carries none
     for (const std::string& s : names.enemyHumanSkins) {
         r.skin(s, s);
         // Each look carries its own weapon picture.

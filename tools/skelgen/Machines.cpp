@@ -165,7 +165,7 @@ SkeletonBuilder buildBox(AtlasBuilder& atlas, const ContentNames& names) {
     bool first = true;
     for (const std::string& s : names.boxSkins) {
         std::string r = "box/icon_" + s;
-        if (!atlas.has(r)) pic(atlas, r, artCrateIcon(s), s == "life" || s == "weapons" || s == "vehicle" ? 3 : 2);
+        if (!atlas.has(r)) pic(atlas, r, artCrateIcon(s), 3);
         if (first) sb.attach("default", "icon", "icon", 0, 0, r);
         first = false;
         sb.attach(s, "icon", "icon", 0, 0, r);

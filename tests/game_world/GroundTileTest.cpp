@@ -1,0 +1,259 @@
+#include <vector>
+
+#include "2d/Sprite.h"
+#include "WorldFixture.h"
+#include "physics/PhysicNode.h"
+#include "app/RunStats.h"
+#include "data/PlayerData.h"
+#include "progression/ScoreInfo.h"
+#include "progression/StatsManager.h"
+#include "state/GameInfo.h"
+#include "world/BasePoolTile.h"
+#include "world/ExplosiveCarrier.h"
+#include "world/GroundTile.h"
+#include "world/TileData.h"
+#include "world/TileDestructionListener.h"
+#include "world/TileInPool.h"
+#include "world/TilesPool.h"
+
+using namespace worldtest;
+
+namespace {
+
+class SpyListener : public TileDestructionListener {
+public:
+    void tileDestructed(GroundTile* t) override {
+        destroyed.push_back(t);
+        heldTileWhenTold = t->getCurrentTile() != nullptr;
+    }
+    std::vector<GroundTile*> destroyed;
+    bool heldTileWhenTold = false;
+};
+
+/// A grenade or rocket as blocks see it: a bullet type that carries a sensor.
+class FakeGrenade : public FakeCollider, public ExplosiveCarrier {
+public:
+    explicit FakeGrenade(int type) : FakeCollider(type) {}
+    ExplosiveSensor* getSensor() override { return nullptr; }
+};
+
+class GroundTileTest : public WorldTest {
+protected:
+    static constexpr int COL = 5, ROW = 10;
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        loadData();
+        pool = new TilesPool(layer, world);
+        grid = new MapData(32, 16, 64, nullptr);
+        grid->init(std::vector<int>(32 * 16, MapData::BLOC_SOLID));
+        tile = new GroundTile(layer, cellWorld(COL, ROW), world, grid, COL + ROW * 32, &spy, pool,
+                              Gamedata::getInstance()->getTileData()->getTData(1));
+        tile->setPosition(0.f, 0.f);
+        score()->resetScore();
+    }
+    void TearDown() override {
+        delete tile;
+        delete grid;
+        delete pool;
+        WorldTest::TearDown();
+    }
+    ScoreInfo* score() { return GameInfo::getInstance()->getScoreInfo(); }
+    int tileStat() {
+        auto* s = dynamic_cast<TypeStat*>(StatsManager::getInstance()->getStat(Stat::STAT_DESTROY_TILE));
+        return s ? s->getSession(1) : -1;
+    }
+
+    TilesPool* pool = nullptr;
+    MapData* grid = nullptr;
+    GroundTile* tile = nullptr;
+    SpyListener spy;
+};
+
+TEST_F(GroundTileTest, LaidOutParkedThenPlacedAtItsCellAndLitWhenVisible) {
+    GroundTile fresh(layer, cellWorld(1, 1), world, grid, 1 + 32, &spy, pool,
+                     Gamedata::getInstance()->getTileData()->getTData(1));
+    EXPECT_EQ(fresh.getBlockPosition(), eng::Vec2(-1000.f, -1000.f));
+    EXPECT_EQ(fresh.getCurrentTileName(), "_42");  // solid all round
+    EXPECT_EQ(fresh.getInitialTileName(), "_42");
+    fresh.update(0.f);
+    EXPECT_FALSE(fresh.isEnabled());  // parked blocks are never lit
+
+    EXPECT_EQ(tile->getBlockPosition(), cellWorld(COL, ROW));
+    EXPECT_EQ(tile->getHardness(), 3);
+    tile->update(0.f);
+    ASSERT_TRUE(tile->isEnabled());
+    EXPECT_EQ(tile->getCurrentTile()->getPosition(), cellWorld(COL, ROW));
+}
+
+struct BulletCase {
+    int type;
+    bool scores;
+};
+
+class GroundTileBullets : public GroundTileTest, public ::testing::WithParamInterface<BulletCase> {};
+
+TEST_P(GroundTileBullets, HardnessThreeSurvivesTwoBulletsAndBreaksAtTheThird) {
+    FakeCollider bullet(GetParam().type);
+    tile->update(0.f);
+    ASSERT_TRUE(tile->isEnabled());
+    int statBefore = tileStat();
+    int destroyedBefore = RunStats::get().blocksDestroyed;
+
+    tile->collided(0, &bullet, 0);
+    tile->collided(0, &bullet, 0);
+    EXPECT_EQ(tile->getLife(), 1);
+    EXPECT_FALSE(tile->isDestroyed());
+    EXPECT_TRUE(spy.destroyed.empty());
+
+    tile->collided(0, &bullet, 0);
+    EXPECT_TRUE(tile->isDestroyed());
+    EXPECT_FALSE(tile->isEnabled());
+    ASSERT_EQ(spy.destroyed.size(), 1u);
+    EXPECT_TRUE(spy.heldTileWhenTold);
+    EXPECT_EQ(grid->getBlocState(COL, ROW), MapData::BLOC_EMPTY);
+    EXPECT_EQ(tileStat(), statBefore + 1);
+    EXPECT_EQ(RunStats::get().blocksDestroyed, destroyedBefore + 1);
+    int points = Gamedata::getInstance()->getPlayerData()->getScoreGround();
+    ASSERT_GT(points, 0);
+    EXPECT_EQ(score()->getTempScore(), GetParam().scores ? points : 0);
+
+    // A contact of the same step delivered after the destruction changes nothing.
+    tile->collided(0, &bullet, 0);
+    EXPECT_EQ(spy.destroyed.size(), 1u);
+    EXPECT_EQ(tileStat(), statBefore + 1);
+    // Nor is a destroyed block lit again by visibility.
+    tile->update(0.f);
+    EXPECT_FALSE(tile->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(ByShooter, GroundTileBullets,
+                         ::testing::Values(BulletCase{Collider::COLLISION_PLAYER_BULLET, true},
+                                           BulletCase{Collider::COLLISION_ENEMY_BULLET, false}));
+
+TEST_F(GroundTileTest, DamagedBlockIsHealedAfterLeavingTheView) {
+    FakeCollider bullet(Collider::COLLISION_PLAYER_BULLET);
+    tile->update(0.f);
+    tile->collided(0, &bullet, 0);
+    tile->collided(0, &bullet, 0);
+    EXPECT_EQ(tile->getLife(), 1);
+    lookAt(100000.f);
+    tile->update(0.f);
+    EXPECT_FALSE(tile->isEnabled());
+    lookAt(0.f);
+    tile->update(0.f);
+    ASSERT_TRUE(tile->isEnabled());
+    EXPECT_EQ(tile->getLife(), 3);
+    for (int i = 0; i < 2; ++i) tile->collided(0, &bullet, 0);
+    EXPECT_FALSE(tile->isDestroyed());
+}
+
+TEST_F(GroundTileTest, HeroHeadBreaksABlockFromBelowButNotWhileFalling) {
+    FakePlayerCollider player;
+    tile->update(0.f);
+    player.speedY = -5.f;  // falling onto it
+    tile->collided(0, &player, GroundTile::PLAYER_HEAD_FIXTURE);
+    EXPECT_FALSE(tile->isDestroyed());
+    player.speedY = 3.f;
+    player.dying = true;
+    tile->collided(0, &player, GroundTile::PLAYER_HEAD_FIXTURE);
+    EXPECT_FALSE(tile->isDestroyed());
+    tile->collided(0, &player, 0);  // the main circle never breaks ground
+    EXPECT_FALSE(tile->isDestroyed());
+    player.dying = false;
+    player.speedY = -2.f;  // not below -2: not falling
+    tile->collided(0, &player, GroundTile::PLAYER_HEAD_FIXTURE);
+    EXPECT_TRUE(tile->isDestroyed());
+    EXPECT_EQ(score()->getTempScore(), 0);
+}
+
+TEST_F(GroundTileTest, KnifeCutsOnePointPerContactOnlyWhileKnifing) {
+    FakePlayerCollider player;
+    tile->update(0.f);
+    tile->collided(0, &player, GroundTile::PLAYER_FRONT_FIXTURE);
+    EXPECT_EQ(tile->getLife(), 3);
+    player.knifing = true;
+    for (int i = 0; i < 2; ++i) tile->collided(0, &player, GroundTile::PLAYER_FRONT_FIXTURE);
+    EXPECT_EQ(tile->getLife(), 1);
+    tile->collided(0, &player, GroundTile::PLAYER_FRONT_FIXTURE);
+    EXPECT_TRUE(tile->isDestroyed());
+}
+
+TEST_F(GroundTileTest, VehicleBumperPloughsThroughAndBodiesOnlyTouch) {
+    FakeCollider vehicle(Collider::COLLISION_VEHICLE);
+    FakeGrenade grenade(Collider::COLLISION_PLAYER_BULLET);
+    FakeCollider enemy(Collider::COLLISION_ENEMY);
+    tile->update(0.f);
+    tile->collided(0, &vehicle, 0);
+    tile->collided(0, &grenade, 0);  // a grenade's body harms nothing
+    tile->collided(0, &enemy, Collider::EXPLOSION_SENSOR_FIXTURE);  // no sensor: not a kamikaze
+    EXPECT_EQ(tile->getLife(), 3);
+    EXPECT_FALSE(tile->isDestroyed());
+    tile->collided(0, &vehicle, Collider::EXPLOSION_SENSOR_FIXTURE);
+    EXPECT_TRUE(tile->isDestroyed());
+    EXPECT_EQ(score()->getTempScore(), 0);
+}
+
+TEST_F(GroundTileTest, RetiledBlockWithoutSpriteGetsOneAtItsOwnPosition) {
+    lookAt(100000.f);
+    tile->update(0.f);
+    ASSERT_FALSE(tile->isEnabled());
+    grid->setBlocState(COL + (ROW - 1) * 32, MapData::BLOC_EMPTY);  // air above
+    tile->updateTile(false);
+    ASSERT_TRUE(tile->isEnabled());
+    EXPECT_EQ(tile->getCurrentTile()->getPosition(), cellWorld(COL, ROW));
+    EXPECT_EQ(tile->getCurrentTileName(), "_02");  // pattern 010202222 (air above only) after the search
+    EXPECT_EQ(tile->getCurrentTile()->asTileInPool()->getFrameName(), "tiles/ground_02.png");
+    EXPECT_FALSE(tile->isFromDestroy());
+}
+
+TEST_F(GroundTileTest, FromDestroyHidesTheGrassUntilTheBlockIsPlacedAgain) {
+    grid->setBlocState(COL + (ROW - 1) * 32, MapData::BLOC_EMPTY);
+    tile->update(0.f);
+    tile->updateTile(true);
+    EXPECT_TRUE(tile->isFromDestroy());
+    TileInPool* t = tile->getCurrentTile()->asTileInPool();
+    ASSERT_NE(t->getDecoration(), nullptr);
+    EXPECT_FALSE(t->getDecoration()->isVisible());
+    tile->updateTile(false);  // the flag stays: still no grass
+    EXPECT_TRUE(tile->isFromDestroy());
+    EXPECT_FALSE(tile->getCurrentTile()->asTileInPool()->getDecoration()->isVisible());
+    tile->setPosition(0.f, 0.f);
+    EXPECT_FALSE(tile->isFromDestroy());
+}
+
+TEST_F(GroundTileTest, ResetPositionParksWithFullLifeAndGivesTheTileBack) {
+    FakeCollider bullet(Collider::COLLISION_ENEMY_BULLET);
+    tile->update(0.f);
+    tile->collided(0, &bullet, 0);
+    size_t freeBefore = pool->getFreeCount(1);
+    tile->resetPosition();
+    EXPECT_EQ(tile->getLife(), 3);
+    EXPECT_FALSE(tile->isEnabled());
+    EXPECT_EQ(pool->getFreeCount(1), freeBefore + 1);
+    EXPECT_EQ(tile->getBlockPosition(), eng::Vec2(-10000.f, -10000.f));
+    tile->update(0.f);
+    EXPECT_FALSE(tile->isEnabled());
+    // Laid out again on a new chunk: new kind, revived by setPosition.
+    tile->setInitialPosition(cellWorld(COL, ROW));
+    EXPECT_EQ(tile->getBlockPosition(), eng::Vec2(-1000.f, -1000.f));
+    tile->setTileDescriptor(Gamedata::getInstance()->getTileData()->getTData(2));
+    EXPECT_EQ(tile->getCurrentTileName(), "");
+    EXPECT_EQ(tile->getHardness(), Gamedata::getInstance()->getTileData()->getTData(2).hardness);
+    tile->setPosition(2016.f, 0.f);
+    EXPECT_EQ(tile->getBlockPosition(), cellWorld(COL, ROW) + eng::Vec2(2016.f, 0.f));
+}
+
+TEST_F(GroundTileTest, DestructorGivesTheHeldTileBackDetached) {
+    tile->update(0.f);
+    TileInPool* t = tile->getCurrentTile()->asTileInPool();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getNode()->getCollider(), tile);
+    size_t freeBefore = pool->getFreeCount(1);
+    delete tile;
+    tile = nullptr;
+    EXPECT_EQ(pool->getFreeCount(1), freeBefore + 1);
+    EXPECT_EQ(t->getNode()->getCollider(), nullptr);
+}
+
+}  // namespace
