@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/RunStats.h"
+#include "player/Player.h"
 #include "progression/ScoreInfo.h"
 #include "state/CoinsInfo.h"
 #include "state/GameInfo.h"
@@ -42,17 +43,25 @@ std::string RunSummary::toJson() const {
     for (size_t i = 0; i < statesSeen.size(); ++i) seen += (i ? ",\"" : "\"") + statesSeen[i] + "\"";
 
     GameInfo* info = GameInfo::getInstance();
+    float heroX = 0.f;
+    int lives = 0;
+    if (Game* game = Game::current()) {
+        if (Player* player = game->getPlayer()) {
+            heroX = player->getPositionX();
+            lives = player->getLife();
+        }
+    }
     char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\":%d,\"seed\":%ld,\"scene\":\"%s\",\"state\":\"%s\",\"states_seen\":[%s],"
                   "\"update_ms_mean\":%.4f,\"update_ms_p99\":%.4f,\"allocs_in_play\":%llu,"
                   "\"physics_ms_mean\":%.4f,\"chunks_placed\":%d,\"difficulty\":%d,\"blocks_destroyed\":%d,"
                   "\"tiles_created\":%d,\"kills\":%d,\"score\":%d,\"coins\":%d,\"runs\":%d,"
-                  "\"draw_calls\":%d,\"quads\":%d",
+                  "\"draw_calls\":%d,\"quads\":%d,\"hero_x\":%.1f,\"lives\":%d",
                   frames, seed, scene.c_str(), state.c_str(), seen.c_str(), mean, p99, allocsInPlay, physicsMean,
                   stats.chunksPlaced, stats.difficulty, stats.blocksDestroyed, stats.tilesCreated, stats.kills,
                   info->getScoreInfo()->getScore(), info->getCoinsInfo()->getCoins(), stats.runsStarted, drawCalls,
-                  quads);
+                  quads, heroX, lives);
     return std::string(buf) + "}";
 }
 

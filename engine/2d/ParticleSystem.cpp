@@ -142,7 +142,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
 
 BlendFunc ParticleSystem::getBlendFunc() const {
     BlendFunc b = blend_;
-    if (texture_ && texture_->hasPremultipliedAlpha() && b.src == BlendFunc::SRC_ALPHA) b.src = BlendFunc::ONE;
+    // Untextured particles use a white premultiplied texel, so they follow the same rule.
+    if ((!texture_ || texture_->hasPremultipliedAlpha()) && b.src == BlendFunc::SRC_ALPHA) b.src = BlendFunc::ONE;
     return b;
 }
 

@@ -110,7 +110,8 @@ public:
     void setPositionType(PositionType t) { positionType_ = t; }
     PositionType getPositionType() const { return positionType_; }
     void setBlendFunc(const BlendFunc& b) { blend_ = b; }
-    /// As drawn: a premultiplied texture turns a SRC_ALPHA source factor into ONE.
+    /// As drawn: a premultiplied texture (or none) turns a SRC_ALPHA source factor into ONE,
+    /// since the renderer premultiplies the particle colours for it.
     BlendFunc getBlendFunc() const;
 
     /// Shows the whole texture on every particle.

@@ -120,7 +120,6 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
     }
     if (!window_ || !context_) {
         log("%s", kNoDisplay);
-        log("window: %s", SDL_GetError());
         end();
         return false;
     }
@@ -249,6 +248,7 @@ void GLWindow::handleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: updateSizes(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    cancelTouches();
                     if (!inBackground_) {
                         inBackground_ = true;
                         if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
@@ -268,11 +268,13 @@ void GLWindow::handleEvent(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
             mouseDown_ = true;
-            if (dispatcher) dispatcher->handleTouchBegin(0, windowToDesign((float)e.button.x, (float)e.button.y));
+            mouseAt_ = windowToDesign((float)e.button.x, (float)e.button.y);
+            if (dispatcher) dispatcher->handleTouchBegin(0, mouseAt_);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            if (dispatcher) dispatcher->handleTouchMove(0, windowToDesign((float)e.motion.x, (float)e.motion.y));
+            mouseAt_ = windowToDesign((float)e.motion.x, (float)e.motion.y);
+            if (dispatcher) dispatcher->handleTouchMove(0, mouseAt_);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
@@ -287,6 +289,7 @@ void GLWindow::handleEvent(const SDL_Event& e) {
             Size vis = Director::getInstance()->getVisibleSize();
             Vec2 p(e.tfinger.x * vis.width, (1.f - e.tfinger.y) * vis.height);
             int id = slot + 1;  // 0 is the mouse
+            fingerAt_[slot] = p;
             if (dispatcher) {
                 if (e.type == SDL_FINGERDOWN) dispatcher->handleTouchBegin(id, p);
                 else if (e.type == SDL_FINGERMOTION) dispatcher->handleTouchMove(id, p);
@@ -297,6 +300,25 @@ void GLWindow::handleEvent(const SDL_Event& e) {
         }
         default: break;
     }
+}
+
+void GLWindow::cancelTouches() {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    int ids[kMaxFingers + 1];
+    Vec2 at[kMaxFingers + 1];
+    int n = 0;
+    if (mouseDown_) {
+        ids[n] = 0;
+        at[n++] = mouseAt_;
+        mouseDown_ = false;
+    }
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (fingerUsed_[i]) {
+            ids[n] = i + 1;
+            at[n++] = fingerAt_[i];
+            fingerUsed_[i] = false;
+        }
+    if (n > 0 && dispatcher) dispatcher->handleTouchesCancel(n, ids, at);
 }
 
 bool GLWindow::pollEvents() {

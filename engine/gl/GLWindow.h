@@ -88,6 +88,8 @@ public:
 private:
     void updateSizes();
     void onKey(const SDL_Event& e, bool pressed);
+    /// Ends every touch still down as cancelled (the window lost the focus mid-touch).
+    void cancelTouches();
     int fingerSlot(long long fingerId, bool create);
 
     SDL_Window* window_ = nullptr;
@@ -103,6 +105,8 @@ private:
     static constexpr int kMaxFingers = 10;
     long long fingers_[kMaxFingers];
     bool fingerUsed_[kMaxFingers] = {};
+    Vec2 fingerAt_[kMaxFingers];
+    Vec2 mouseAt_;
 };
 
 /// Writes RGBA8 pixels (top row first) to a PNG file; false (logged) on failure.

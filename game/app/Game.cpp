@@ -18,6 +18,7 @@
 #include "input/Touch.h"
 #include "physics/ContactsListener.h"
 #include "physics/PhysicWorld.h"
+#include "progression/RewardsManager.h"
 #include "progression/ScoreInfo.h"
 #include "state/AdsInfo.h"
 #include "state/GameInfo.h"
@@ -122,6 +123,9 @@ bool Game::init() {
     eng::AudioEngine& audio = eng::AudioEngine::getInstance();
     audio.preloadBackgroundMusic("Tied_Up.wav");
     for (const char* effect : PRELOADED_EFFECTS) audio.preloadEffect(effect);
+
+    // 23. Coins rewards not yet finished pay now (a persistent one only once).
+    RewardsManager::getInstance()->collectCoinsRewards();
 
     // 24. Title state.
     keyboardFire = false;

@@ -31,6 +31,8 @@ void ContactsListener::update(float /*dt*/) {
     // Indexes, not iterators: nothing is appended during the walk (contacts
     // begin only inside a world step), but colliders may end contacts.
     for (std::size_t i = contacts_.size(); i-- > 0;) {
+        // A collider may have emptied the queue (clearContacts) during this walk.
+        if (i >= contacts_.size()) continue;
         // Copy: a removal below shifts the vector.
         CollidersInfo info = contacts_[i];
         if (info.a->collider && info.b->collider) {

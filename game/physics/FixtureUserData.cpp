@@ -13,6 +13,7 @@ namespace {
 constexpr std::size_t kBlockSize = 256;
 
 struct WorldRecords {
+    unsigned long id = 0;  // see FixtureUserData::worldId
     std::vector<std::unique_ptr<FixtureUserData[]>> blocks;
     std::vector<FixtureUserData*> inUse;    // not kept in order; for forgetCollider
     std::vector<FixtureUserData*> freeList;
@@ -37,6 +38,14 @@ std::map<b2World*, WorldRecords>& registry() {
     return *worlds;
 }
 
+/// The entry of a world, made (with a fresh id) on first use.
+WorldRecords& recordsOf(b2World* world) {
+    static unsigned long lastId = 0;
+    WorldRecords& records = registry()[world];
+    if (records.id == 0) records.id = ++lastId;
+    return records;
+}
+
 void eraseOne(std::vector<FixtureUserData*>& list, FixtureUserData* record) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (list[i] == record) {
@@ -50,7 +59,7 @@ void eraseOne(std::vector<FixtureUserData*>& list, FixtureUserData* record) {
 }  // namespace
 
 FixtureUserData* FixtureUserData::acquire(b2World* world, int fixtureId, Collider* collider) {
-    WorldRecords& records = registry()[world];
+    WorldRecords& records = recordsOf(world);
     if (records.freeList.empty()) records.grow();
     FixtureUserData* record = records.freeList.back();
     records.freeList.pop_back();
@@ -106,6 +115,13 @@ void FixtureUserData::forgetCollider(const Collider* collider) {
 }
 
 void FixtureUserData::releaseWorld(b2World* world) { registry().erase(world); }
+
+unsigned long FixtureUserData::worldId(b2World* world) { return world ? recordsOf(world).id : 0; }
+
+bool FixtureUserData::isWorldLive(b2World* world, unsigned long id) {
+    auto it = registry().find(world);
+    return it != registry().end() && it->second.id == id;
+}
 
 std::size_t FixtureUserData::recordCount(b2World* world) {
     auto it = registry().find(world);

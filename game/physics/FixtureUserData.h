@@ -11,7 +11,7 @@
 // retirement (by then every queued entry naming it was ended and removed), so
 // explosions in steady play reuse records instead of allocating. Everything a
 // world's registry holds is freed by FixtureUserData::releaseWorld, which
-// PhysicWorld's destructor calls; code that owns a plain b2World calls it
+// PhysicWorld::destroy calls; code that owns a plain b2World calls it
 // after deleting the world.
 #include <cstddef>
 
@@ -36,6 +36,11 @@ struct FixtureUserData {
     static void forgetCollider(const Collider* collider);
     /// Frees every record of `world`.
     static void releaseWorld(b2World* world);
+    /// A number naming `world` until releaseWorld (a later world at the same
+    /// address gets another), never 0.
+    static unsigned long worldId(b2World* world);
+    /// Whether `world` is still the world that worldId answered `id` for.
+    static bool isWorldLive(b2World* world, unsigned long id);
 
     /// Records held for `world` (in use, retired and free), for tests.
     static std::size_t recordCount(b2World* world);

@@ -108,7 +108,12 @@ PhysicNode* PhysicNode::createCircle(eng::Sprite* sprite, b2World* world, float 
 }
 
 PhysicNode::PhysicNode(b2Body* body, eng::Sprite* sprite, b2World* world, bool rotates)
-    : Listener(BaseEvent::COLLIDER_DESTROYED), body_(body), world_(world), sprite_(sprite), rotates_(rotates) {}
+    : Listener(BaseEvent::COLLIDER_DESTROYED),
+      body_(body),
+      world_(world),
+      sprite_(sprite),
+      rotates_(rotates),
+      worldId_(FixtureUserData::worldId(world)) {}
 
 PhysicNode::~PhysicNode() = default;
 
@@ -329,6 +334,8 @@ float PhysicNode::ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b
 
 void PhysicNode::notify(BaseEvent& event) {
     if (event.getType() != BaseEvent::COLLIDER_DESTROYED) return;
+    // The world (and this body) may be gone already while colliders are torn down.
+    if (!body_ || !FixtureUserData::isWorldLive(world_, worldId_)) return;
     const Collider* destroyed = static_cast<ColliderDestroyedEvent&>(event).getDestroyed();
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
         FixtureUserData* record = FixtureUserData::of(f);

@@ -134,4 +134,8 @@ private:
     eng::Vec2 position_;
     bool rotates_ = false;
     b2Vec2 transform_{0.f, 0.f};  ///< target of the last setPosition, metres
+    /// FixtureUserData::worldId of the world at construction: a collider
+    /// destroyed after the world (scene teardown) must not make this node walk
+    /// a body that went with it.
+    unsigned long worldId_ = 0;
 };

@@ -11,9 +11,9 @@ void Reward::collect() {
 }
 
 void Reward::loadFromJson(const rapidjson::Value& value) {
-    description_ = JsonHelper::getString(value, "description");
-    persistent_ = JsonHelper::getInt(value, "persistant") != 0;
-    proba_ = JsonHelper::getInt(value, "proba");
+    description_ = JsonHelper::getString(value, REWARD_DESCRITION_FIELD);
+    persistent_ = JsonHelper::getInt(value, PERSISTANT_FIELD) != 0;
+    proba_ = JsonHelper::getInt(value, PROBA_FIELD);
 }
 
 void CharacterReward::collect() {

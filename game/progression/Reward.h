@@ -15,6 +15,12 @@ public:
         REWARD_COINS = 2,
     };
 
+    /// Keys of a "rewards" record read by every kind.
+    static constexpr const char* TYPE_FIELD = "type";
+    static constexpr const char* REWARD_DESCRITION_FIELD = "description";
+    static constexpr const char* PERSISTANT_FIELD = "persistant";
+    static constexpr const char* PROBA_FIELD = "proba";
+
     /// `id`: 0-based position of the record in the "rewards" array.
     Reward(int type, int id) : type_(type), id_(id) {}
     virtual ~Reward() = default;

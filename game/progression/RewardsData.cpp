@@ -13,7 +13,7 @@ void RewardsData::loadJson(const rapidjson::Value& array) {
         const rapidjson::Value& element = array[i];
         const int id = static_cast<int>(i);
         Reward* reward = nullptr;
-        switch (JsonHelper::getInt(element, "type")) {
+        switch (JsonHelper::getInt(element, Reward::TYPE_FIELD)) {
             case Reward::REWARD_CHARACTER: reward = new CharacterReward(id); break;
             case Reward::REWARD_WEAPON: reward = new WeaponReward(id); break;
             case Reward::REWARD_COINS: reward = new CoinsReward(id); break;

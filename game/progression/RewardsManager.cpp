@@ -90,3 +90,9 @@ Reward* RewardsManager::getNewReward() const {
     }
     return nullptr;
 }
+
+void RewardsManager::collectCoinsRewards() {
+    // The unfinished list is taken before collecting: collecting lists a
+    // persistent reward as finished.
+    for (Reward* reward : getRewardsByType(Reward::REWARD_COINS)) reward->collect();
+}

@@ -27,6 +27,11 @@ public:
     std::vector<Reward*> getRewardsByType(int type) const;
     /// A reward not finished, drawn by its "proba" weight; null when none.
     Reward* getNewReward() const;
+    /// Start-up gift: collects every coins reward that is not finished (a
+    /// persistent one therefore pays on the first launch only, a
+    /// non-persistent one at every launch). The gameplay scene calls it once
+    /// when it is set up.
+    void collectCoinsRewards();
 
 private:
     RewardsManager();

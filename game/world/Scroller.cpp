@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "2d/Node.h"
+#include "app/Director.h"
+#include "io/TMXMap.h"
+#include "world/TileData.h"
 #include "app/RunStats.h"
 #include "backgrounds/ParallaxFactory.h"
 #include "backgrounds/ParallaxLayer.h"
@@ -27,6 +30,28 @@ namespace {
 constexpr const char* kParallaxFiles[] = {"bg_parallax.json", "middle_parallax.json", "fore_parallax.json",
                                           "underground_parallax.json"};
 constexpr int kChunkLayers = 3;
+
+/// Most blocks of each kind in one column of a grid's tile layer ("plain" for a ground grid, whose ids
+/// name the kinds; "plain_back" for a background grid, every block of kind 0).
+void countColumns(const MapData* grid, bool ground, const TileData* tiles, std::map<int, int>& perColumn) {
+    if (!grid) return;
+    const char* layerName = ground ? "plain" : "plain_back";
+    for (const eng::TMXLayer& l : grid->getLayers()) {
+        if (l.name != layerName) continue;
+        std::map<int, int> column;
+        for (int c = 0; c < l.width; ++c) {
+            column.clear();
+            for (int r = 0; r < l.height; ++r) {
+                unsigned gid = l.gidAt(c, r);
+                if (gid == 0) continue;
+                int kind = ground ? (tiles ? tiles->getTData((int)gid).id : 1) : 0;
+                ++column[kind];
+            }
+            for (const auto& k : column) perColumn[k.first] = std::max(perColumn[k.first], k.second);
+        }
+        return;
+    }
+}
 }  // namespace
 
 Scroller::Scroller(eng::Node* layer, b2World* world, WorldHero* hero, Blood* blood, EnnemisPool* enemies,
@@ -38,10 +63,16 @@ Scroller::Scroller(eng::Node* layer, b2World* world, WorldHero* hero, Blood* blo
         if (ParallaxLayer* p = ParallaxFactory::createFromFilename(layer_, file)) parallax_.push_back(p);
     ownBoxPool_ = boxPool_ = new BoxesPool(layer_, world_);
     registry_ = new MapDatas();
-    if (const LevelsData* levels = Gamedata::getInstance()->getLevelsData()) warmGrids(*registry_, levels->getLevelNames());
+    std::map<int, int> perColumn;
+    if (const LevelsData* levels = Gamedata::getInstance()->getLevelsData())
+        perColumn = warmGrids(*registry_, levels->getLevelNames());
     if (enemyPool_) enemyPool_->init(hero_ ? hero_->getHeroNode() : nullptr, layer_, world_, blood_, bullets);
     explosion_ = new Explosion(layer_, world_, DEBRIS_COUNT, DEBRIS_FRAME);
     tilesPool_ = new TilesPool(layer_, world_);
+    // The up-front tiles are topped up to the largest screenful the shipped chunks can show,
+    // so streaming never has to make one in the middle of a run.
+    for (const auto& need : tilesNeeded(perColumn, MapData::CHUNK_TILE_SIZE, MapData::CHUNK_ROWS))
+        tilesPool_->reserve(need.first, need.second);
     ownElementPool_ = elementPool_ = new ElementsPool(layer_, world_, explosion_);
     ownCoinPool_ = coinPool_ = new CollectableCoinsPool(layer_, world_);
 }
@@ -57,7 +88,22 @@ Scroller::~Scroller() {
     delete ownBoxPool_;
 }
 
-void Scroller::warmGrids(MapDatas& registry, const std::vector<std::string>& names) {
+std::map<int, int> Scroller::tilesNeeded(const std::map<int, int>& perColumn, int tileSize, int rows) {
+    // A block keeps its sprite while within half a screen width of the view, whose right edge
+    // reaches 1.2 half-widths right of centre: 2.1 screen widths of columns in all.
+    const float width = eng::Director::getInstance()->getVisibleSize().width;
+    const int step = tileSize > 1 ? tileSize - 1 : 1;
+    const int columns = (int)(2.1f * width) / step + 2;
+    std::map<int, int> need;
+    for (const auto& k : perColumn)
+        // Plus the border columns that are re-tiled off screen when chunks are linked.
+        need[k.first] = columns * k.second + 2 * rows;
+    return need;
+}
+
+std::map<int, int> Scroller::warmGrids(MapDatas& registry, const std::vector<std::string>& names) {
+    std::map<int, int> perColumn;
+    TileData* tiles = Gamedata::getInstance()->getTileData();
     std::vector<MapData*> taken;
     std::vector<int> states;
     for (const std::string& level : names) {
@@ -65,6 +111,7 @@ void Scroller::warmGrids(MapDatas& registry, const std::vector<std::string>& nam
             if (registry.getAvailableCount(name) == 0) continue;  // unknown, or already warmed (a duplicate)
             taken.clear();
             while (MapData* m = registry.getMapData(name)) taken.push_back(m);
+            countColumns(taken.front(), name == level, tiles, perColumn);
             for (MapData* m : taken) {
                 // Only the storage matters: sized like the grid, then back to an empty one.
                 states.assign((size_t)(m->getWidth() * m->getHeight()), MapData::BLOC_EMPTY);
@@ -78,6 +125,7 @@ void Scroller::warmGrids(MapDatas& registry, const std::vector<std::string>& nam
             }
         }
     }
+    return perColumn;
 }
 
 void Scroller::setPoolsForTesting(EnnemisPool* enemies, BoxesPool* boxes, ElementsPool* elements,

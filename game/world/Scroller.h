@@ -13,6 +13,7 @@
 // gameOver at each game over.
 #include <box2d/box2d.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,11 @@ public:
 
     /// Fills every free grid of the chunks `names` (and their background twins) once, so that
     /// laying a chunk out later never has to size a grid's storage in the middle of play.
-    static void warmGrids(MapDatas& registry, const std::vector<std::string>& names);
+    /// Returns, per block kind, the most blocks of that kind in one column of any chunk.
+    static std::map<int, int> warmGrids(MapDatas& registry, const std::vector<std::string>& names);
+    /// Tiles of each kind that one screenful (with the blocks' visibility margins) can need at most,
+    /// from the column counts that warmGrids returns.
+    static std::map<int, int> tilesNeeded(const std::map<int, int>& perColumn, int tileSize, int rows);
 
     /// Test hook: the pools the chunk layers made from now on call (not owned; the
     /// streamer's own pools stay owned and are freed with it).

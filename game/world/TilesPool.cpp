@@ -43,14 +43,9 @@ TilesPool::TilesPool(eng::Node* layer, b2World* world) : layer_(layer), world_(w
     ground_.reserve(INITIAL_TILES * 2);
     background_.reserve(INITIAL_TILES * 2);
     all_.reserve(INITIAL_TILES * 4 + 64);
-    const TileDescriptor ordinary = descriptorOf(1);
     for (int i = 0; i < INITIAL_TILES; ++i) {
-        BasePoolTile* g = new TileInPool(layer_, world_, INITIAL_SUFFIX, ordinary);
-        all_.push_back(g);
-        ground_.push(g);
-        BasePoolTile* b = new BgTile(layer_, INITIAL_SUFFIX);
-        all_.push_back(b);
-        background_.push(b);
+        ground_.push(makeTile(1, INITIAL_SUFFIX));
+        background_.push(makeTile(0, INITIAL_SUFFIX));
         ++createdCount_;
     }
     if (TileData* data = Gamedata::getInstance()->getTileData()) {
@@ -58,11 +53,7 @@ TilesPool::TilesPool(eng::Node* layer, b2World* world) : layer_(layer), world_(w
             if (entry.first <= 1) continue;
             Queue& q = special_[entry.first];
             q.reserve(INITIAL_SPECIAL_TILES * 2);
-            for (int i = 0; i < INITIAL_SPECIAL_TILES; ++i) {
-                BasePoolTile* t = new TileInPool(layer_, world_, "", entry.second);
-                all_.push_back(t);
-                q.push(t);
-            }
+            for (int i = 0; i < INITIAL_SPECIAL_TILES; ++i) q.push(makeTile(entry.first, ""));
         }
     }
     eng::log("finished creating tiles %d", createdCount_);
@@ -70,6 +61,43 @@ TilesPool::TilesPool(eng::Node* layer, b2World* world) : layer_(layer), world_(w
 
 TilesPool::~TilesPool() {
     for (BasePoolTile* t : all_) delete t;
+}
+
+BasePoolTile* TilesPool::makeTile(int kind, const std::string& suffix) {
+    BasePoolTile* t = nullptr;
+    if (kind == 0) {
+        t = new BgTile(layer_, suffix);
+    } else if (kind == 1) {
+        t = new TileInPool(layer_, world_, suffix, descriptorOf(1));
+    } else {
+        TileData* data = Gamedata::getInstance()->getTileData();
+        if (!data || !data->hasTData(kind)) return nullptr;
+        t = new TileInPool(layer_, world_, suffix, data->getTData(kind));
+    }
+    all_.push_back(t);
+    ++made_[kind];
+    return t;
+}
+
+void TilesPool::reserve(int kind, int total) {
+    int missing = total - getMadeCount(kind);
+    if (missing <= 0) return;
+    if (kind >= 2) {
+        TileData* data = Gamedata::getInstance()->getTileData();
+        if (!data || !data->hasTData(kind)) return;
+    }
+    eng::log("reserving %d more tiles of kind %d", missing, kind);
+    Queue* q = queueOf(kind);
+    q->reserve(q->size() + (size_t)missing + 16);
+    all_.reserve(all_.size() + (size_t)missing + 64);
+    const char* suffix = kind >= 2 ? "" : INITIAL_SUFFIX;
+    for (int i = 0; i < missing; ++i)
+        if (BasePoolTile* t = makeTile(kind, suffix)) q->push(t);
+}
+
+int TilesPool::getMadeCount(int kind) const {
+    auto it = made_.find(kind);
+    return it == made_.end() ? 0 : it->second;
 }
 
 TilesPool::Queue* TilesPool::queueOf(int kind) {
@@ -82,11 +110,8 @@ BasePoolTile* TilesPool::getAvailableTile(const std::string& suffix, int kind) {
     if (kind >= 2) {
         auto it = special_.find(kind);
         if (it != special_.end() && !it->second.empty()) return it->second.pop();
-        TileData* data = Gamedata::getInstance()->getTileData();
-        if (!data || !data->hasTData(kind)) return nullptr;
-        BasePoolTile* t = new TileInPool(layer_, world_, "", data->getTData(kind));
-        all_.push_back(t);
-        ++RunStats::get().tilesCreated;
+        BasePoolTile* t = makeTile(kind, "");
+        if (t) ++RunStats::get().tilesCreated;
         return t;
     }
     Queue& q = kind == 0 ? background_ : ground_;
@@ -95,11 +120,7 @@ BasePoolTile* TilesPool::getAvailableTile(const std::string& suffix, int kind) {
         eng::log("created new tile for name %s", suffix.c_str());
         ++createdCount_;
         eng::log("total tiles count %d", createdCount_);
-        if (kind == 1)
-            tile = new TileInPool(layer_, world_, INITIAL_SUFFIX, descriptorOf(1));
-        else
-            tile = new BgTile(layer_, INITIAL_SUFFIX);
-        all_.push_back(tile);
+        tile = makeTile(kind, INITIAL_SUFFIX);
         ++RunStats::get().tilesCreated;
     } else {
         tile = q.pop();

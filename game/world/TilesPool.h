@@ -40,6 +40,12 @@ public:
     /// Back to the free list of its kind (disable it first).
     void setTileAsAvailable(BasePoolTile* tile);
 
+    /// Makes tiles of `kind` up front until `total` exist (never fewer than made already).
+    /// The streamer sizes the pool this way for the largest screenful its chunks can show.
+    void reserve(int kind, int total);
+    /// Tiles of a kind made so far (up front and on demand).
+    int getMadeCount(int kind) const;
+
     /// Tiles made so far for ordinary ground and the background (one per pair up front).
     int getCreatedCount() const { return createdCount_; }
     /// Free tiles of a kind now.
@@ -69,6 +75,7 @@ private:
 
     static TileDescriptor descriptorOf(int kind);
     Queue* queueOf(int kind);
+    BasePoolTile* makeTile(int kind, const std::string& suffix);
 
     eng::Node* layer_;
     b2World* world_;
@@ -76,5 +83,6 @@ private:
     Queue background_;
     std::map<int, Queue> special_;
     int createdCount_ = 0;
+    std::map<int, int> made_;  ///< tiles made per kind
     std::vector<BasePoolTile*> all_;  ///< every tile made, owned
 };

@@ -20,7 +20,18 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libxkbcommon\n";
 }
 
+// From the leak checker's interface (weak: absent in builds without sanitizers).
+extern "C" void __lsan_disable() __attribute__((weak));
+extern "C" void __lsan_enable() __attribute__((weak));
+
 namespace gltest {
+
+void pauseLeakChecks() {
+    if (__lsan_disable) __lsan_disable();
+}
+void resumeLeakChecks() {
+    if (__lsan_enable) __lsan_enable();
+}
 
 namespace {
 
@@ -90,7 +101,7 @@ bool startXvfb(std::string& why) {
 // Keeps Mesa's libraries mapped after the window closes, so the leak checker at exit can
 // still name them (and the suppressions above match) instead of reporting unknown modules.
 void pinMesa() {
-    const char* libs[] = {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libglapi.so.0",
+    const char* libs[] = {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libglapi.so.0",
                           "libLLVM-15.so.1", "libX11.so.6", "libxcb.so.1", "libXext.so.6", "libXcursor.so.1",
                           "libXinerama.so.1", "libXi.so.6", "libXrandr.so.2", "libXss.so.1", "libXxf86vm.so.1",
                           "libXfixes.so.3", "libxkbcommon.so.0", "libdbus-1.so.3"};
@@ -106,6 +117,12 @@ bool ensureDisplay(std::string& why) {
         return state == 1;
     }
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    // No shader cache under the home directory (tests write only to temp dirs), and
+    // llvmpipe rasterising on the calling thread: fewer driver threads alive at exit,
+    // where the leak checker has to stop them all.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    setenv("MESA_GLSL_CACHE_DISABLE", "true", 1);
+    setenv("LP_NUM_THREADS", "0", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (getenv("DISPLAY") && canOpenVideo()) {
         state = 1;

@@ -9,4 +9,10 @@ namespace gltest {
 /// True when a window can be opened; `why` says what failed otherwise.
 bool ensureDisplay(std::string& why);
 
+/// Allocations made on this thread between these calls are not reported as leaks.
+/// The window tests use it: llvmpipe's JIT-compiled code keeps small blocks for the
+/// life of the process, and frames in JIT code name no library a suppression could match.
+void pauseLeakChecks();
+void resumeLeakChecks();
+
 }  // namespace gltest

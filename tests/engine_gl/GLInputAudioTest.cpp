@@ -36,7 +36,7 @@ public:
 };
 
 struct TouchRecord {
-    char phase;  // 'b', 'm', 'e'
+    char phase;  // 'b'egan, 'm'oved, 'e'nded, 'c'ancelled
     int id;
     Vec2 location, start;
 };
@@ -44,6 +44,8 @@ struct TouchRecord {
 class GLInput : public testing::Test {
 protected:
     void SetUp() override {
+        gltest::pauseLeakChecks();
+        paused = true;
         std::string why;
         if (!gltest::ensureDisplay(why)) GTEST_SKIP() << "no display for the window tests: " << why;
         window = new GLWindow();
@@ -66,6 +68,7 @@ protected:
         touches->onTouchesBegan = rec('b');
         touches->onTouchesMoved = rec('m');
         touches->onTouchesEnded = rec('e');
+        touches->onTouchesCancelled = rec('c');
         d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, scene);
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyPressed = [this](KeyCode k, Event*) { pressed.push_back(k); };
@@ -75,10 +78,12 @@ protected:
         d->mainLoop(1.f / 60.f);
     }
     void TearDown() override {
-        if (!window) return;
-        Director::getInstance()->reset();
-        window->end();
-        window->release();
+        if (window) {
+            Director::getInstance()->reset();
+            window->end();
+            window->release();
+        }
+        if (paused) gltest::resumeLeakChecks();
     }
     void mouse(Uint32 type, int x, int y) {
         SDL_Event e{};
@@ -110,6 +115,7 @@ protected:
     }
 
     GLWindow* window = nullptr;
+    bool paused = false;
     std::vector<TouchRecord> records;
     std::vector<KeyCode> pressed, released;
 };
@@ -172,7 +178,13 @@ TEST_F(GLInput, KeysFocusAndCloseReachTheGame) {
 
     CountingApp app;
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // already in front: nothing
-    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    mouse(SDL_MOUSEBUTTONDOWN, 80, 50);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // a touch held down is cancelled, not left hanging
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].phase, 'c');
+    EXPECT_EQ(records[1].id, 0);
+    mouse(SDL_MOUSEBUTTONUP, 80, 50);  // its release later is no second end
+    EXPECT_EQ(records.size(), 2u);
     windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_EQ(app.background, 1);
@@ -250,6 +262,21 @@ TEST_F(GLInput, ASecondWindowRebuildsWhatTheFirstOneMade) {
     TextureCache::getInstance()->removeAllTextures();
     second->end();
     second->release();
+}
+
+TEST(GLWindowNoDisplay, OpenFailsWithOneClearLine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            GLWindow* w = new GLWindow();
+            bool opened = w->open("nowhere", 640, 400);
+            w->release();
+            std::exit(opened ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "no display: cannot open a window \\(run under xvfb-run -a or on a desktop\\)");
 }
 
 // --- sound ------------------------------------------------------------------------------

@@ -43,6 +43,7 @@ testing::AssertionResult rgbNear(const unsigned char* p, int r, int g, int b, in
 class GLRender : public testing::Test {
 protected:
     static void SetUpTestSuite() {
+        gltest::pauseLeakChecks();
         std::string why;
         if (!gltest::ensureDisplay(why)) {
             skipReason = "no display for the gl tests: " + why;
@@ -66,6 +67,7 @@ protected:
             window->release();
             window = nullptr;
         }
+        gltest::resumeLeakChecks();
     }
     void SetUp() override {
         if (!window) GTEST_SKIP() << skipReason;
@@ -294,7 +296,7 @@ TEST_F(GLRender, TwoThousandAtlasSpritesAreOneDrawCall) {
 }
 
 // Draws a small scene on the window with the statistics overlay on and writes the
-// screenshot (kept in the temp dir for a look: rubblerun_gl_demo.png).
+// screenshot. Set RR_GL_DEMO_SHOT=/some/file.png to keep a copy to look at.
 TEST_F(GLRender, ScreenshotOfTheWindowIsAPngOfTheFrame) {
     assets.writeTinyFont();
     Node* root = Node::create();
@@ -317,7 +319,8 @@ TEST_F(GLRender, ScreenshotOfTheWindowIsAPngOfTheFrame) {
     root->visit(r, AffineTransform::identity(), 255, Color3B::white());
     r.endFrame();
     d->setDisplayStats(false);
-    std::string path = testing::TempDir() + "rubblerun_gl_demo.png";
+    std::string path = assets.dir() + "demo.png";
+    if (const char* keep = std::getenv("RR_GL_DEMO_SHOT")) EXPECT_TRUE(window->screenshot(keep));
     ASSERT_TRUE(window->screenshot(path));
     int w = 0, h = 0, n = 0;
     unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 4);

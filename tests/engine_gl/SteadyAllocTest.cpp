@@ -2,9 +2,9 @@
 // statistics overlay draw frame after frame without touching the heap.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "2d/Label.h"
 #include "2d/ParticleSystem.h"
@@ -12,31 +12,39 @@
 #include "GLTestSupport.h"
 #include "null/NullRenderBackend.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer runtime (its header is not always installed).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
+                                                         void (*freeHook)(const volatile void*));
+#define RR_COUNT_ALLOCATIONS 1
+#endif
 
-// Counting replacements for this test program's global allocation functions.
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
+namespace {
+// Allocations made by the test's own thread (driver threads may run beside it).
+std::atomic<long> g_allocations{0};
+pthread_t g_countedThread;
+std::atomic<bool> g_counting{false};
+
+#ifdef RR_COUNT_ALLOCATIONS
+void onMalloc(const volatile void*, size_t) {
+    if (g_counting.load() && pthread_equal(pthread_self(), g_countedThread)) ++g_allocations;
 }
-void* operator new[](std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void onFree(const volatile void*) {}
+#endif
+}  // namespace
 
 using namespace eng;
 
 namespace {
 
 TEST(SteadyPlay, DrawingUnchangedLabelsAndRunningEmittersAllocatesNothing) {
+#ifndef RR_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocations are counted through the sanitizer's hooks (debug build)";
+#else
+    g_countedThread = pthread_self();
+    static bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+    ASSERT_TRUE(installed);
+    g_counting = true;
     gltest::ScratchAssets assets;
     assets.writeTinyFont();
     assets.writeWhiteImage();
@@ -80,6 +88,8 @@ TEST(SteadyPlay, DrawingUnchangedLabelsAndRunningEmittersAllocatesNothing) {
     EXPECT_GT(smoke->getParticleCount(), 100);
     EXPECT_GT(backend.quads, 0);
     root->release();
+    g_counting = false;
+#endif
 }
 
 }  // namespace

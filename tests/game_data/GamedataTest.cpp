@@ -306,7 +306,7 @@ TEST(ObjectSections, IdsFromMemberNamesLaterReplacesEarlier) {
 
 TEST(RewardsData, KindsIdsAndDefaults) {
     Gamedata* data = load(R"({"rewards": [
-        {"type": 0, "skin": "a", "proba": 5},
+        {"type": 0, "skin": "a", "proba": 5, "description": "Ace"},
         {"type": 7, "skin": "skipped"},
         {"type": 1, "weapon": 3, "asset": "gui/w.png", "persistant": 0},
         {"type": 2, "coins": 100},
@@ -318,11 +318,14 @@ TEST(RewardsData, KindsIdsAndDefaults) {
     EXPECT_EQ(0, character->getId());
     EXPECT_TRUE(character->isPersistent());  // missing "persistant" reads as -1
     EXPECT_EQ(5, character->getProba());
+    EXPECT_EQ("Ace", character->getDescription());
+    EXPECT_STREQ("description", Reward::REWARD_DESCRITION_FIELD);
     const auto* weapon = static_cast<const WeaponReward*>(rewards->getRewards()[1]);
     EXPECT_EQ(2, weapon->getId());  // position 1 was skipped but still counts
     EXPECT_FALSE(weapon->isPersistent());
     EXPECT_EQ(-1, weapon->getProba());
     EXPECT_EQ(3, weapon->getWeaponIndex());
+    EXPECT_EQ("", weapon->getDescription());
     EXPECT_EQ(1u, rewards->getRewardsByType(Reward::REWARD_COINS).size());
 }
 
@@ -359,6 +362,9 @@ TEST(ShippedData, LoadsWholeAndConsistent) {
         EXPECT_GT(w->getGunRate(), 0.f) << name;
         EXPECT_GE(w->getScreenShakeForce(), 0.f) << name;
         EXPECT_GT(w->getBulletsPerShot(), 0) << name;
+        // The HUD looks the icon up under "gui/" itself.
+        EXPECT_FALSE(w->getIcon().empty()) << name;
+        EXPECT_NE(0u, w->getIcon().find("gui/")) << name << " " << w->getIcon();
     }
     EXPECT_GT(p->getMaxRunningSpeed(), 0.f);
     EXPECT_GT(p->getMaxLives(), 0);
@@ -366,6 +372,13 @@ TEST(ShippedData, LoadsWholeAndConsistent) {
 
     for (int box = 301; box <= 310; ++box) EXPECT_NE(nullptr, data->getBoxesData()->getObjectData(box)) << box;
     for (int kind = 1; kind <= 3; ++kind) EXPECT_NE(nullptr, data->getVehiclesData()->getVehicleData(kind));
+    // The gift ceremony builds its wall of exploding crates from element 181.
+    const ElementData* rewardCrate = data->getElementsData()->getElementData(181);
+    ASSERT_NE(nullptr, rewardCrate);
+    EXPECT_EQ(2, rewardCrate->getType());
+    EXPECT_GT(rewardCrate->getRadius(), 0.f);
+    EXPECT_GT(rewardCrate->getWeight(), 0.f);
+    EXPECT_FALSE(rewardCrate->getSkin().empty());
     for (const auto& e : *data->getEnnemisData()) {
         const auto* enemy = static_cast<const EnnemiData*>(e.second);
         EXPECT_GE(enemy->getType(), 1);

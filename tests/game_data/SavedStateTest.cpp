@@ -369,4 +369,33 @@ TEST_F(SavedState, RewardsCollectAndDraw) {
     EXPECT_EQ(1u, manager->getRewardsByType(Reward::REWARD_CHARACTER).size());
 }
 
+TEST_F(SavedState, StartUpCoinsRewardsPayPersistentOnceOthersEveryLaunch) {
+    // Two coins rewards: a persistent 10 (position 0 of the test data) and a
+    // non-persistent 7 added here.
+    const std::string text =
+        "{\"gameplay\": {\"saveVersion\": \"v1\"}, \"rewards\": ["
+        "{\"type\": 2, \"coins\": 10, \"proba\": 1},"
+        "{\"type\": 0, \"skin\": \"hero\"},"
+        "{\"type\": 2, \"coins\": 7, \"persistant\": 0}]}";
+    Gamedata::getInstance()->initFromText(text);
+    GameInfo::getInstance()->reload();
+    RewardsManager* manager = RewardsManager::getInstance();
+
+    manager->collectCoinsRewards();
+    EXPECT_EQ(17, info()->getCoinsInfo()->getCoins());
+    EXPECT_EQ(std::vector<int>({0}), manager->getFinishedRewards());
+
+    // Next launch: the store is read again; only the non-persistent one pays.
+    store.reopen();
+    Gamedata::getInstance()->initFromText(text);
+    GameInfo::getInstance()->reload();
+    manager->loadFinishedRewards();
+    EXPECT_EQ(17, info()->getCoinsInfo()->getCoins());
+    manager->collectCoinsRewards();
+    EXPECT_EQ(24, info()->getCoinsInfo()->getCoins());
+    store.reopen();
+    EXPECT_EQ(24, kv().getIntegerForKey("coinsv1", -1));
+    EXPECT_EQ("[\n    0\n]", kv().getStringForKey("reward", ""));
+}
+
 }  // namespace

@@ -122,6 +122,27 @@ TEST_F(ContactsTest, NewestContactIsDeliveredFirst) {
     EXPECT_NE(calls[2].find("first"), std::string::npos) << calls[2];
 }
 
+TEST_F(ContactsTest, ClearingTheQueueInsideCollidedStopsTheDelivery) {
+    NamedCollider ground("ground", Collider::COLLISION_GROUND), first("first", Collider::COLLISION_BOX),
+        second("second", Collider::COLLISION_BOX);
+    floor(&ground);
+    box(&first, -200.f, 64.f, Collider::COLLISION_BOX, Collider::MASK_BOX, true);
+    PhysicNode* late = box(&second, 300.f, 1000.f, Collider::COLLISION_BOX, Collider::MASK_BOX, true);
+    frame();
+    late->setPosition(300.f, 64.f);
+    world->Step(1.f / 60.f, 2, 1);
+    ASSERT_EQ(listener.getContacts().size(), 2u);
+    // The newest contact is delivered first; its collider sends the game back
+    // to the title, which empties the queue.
+    second.onCollided = [&](Collider*) { listener.clearContacts(); };
+    first.calls = ground.calls = 0;
+    listener.update(0.f);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(ground.calls, 1);  // the other side of the contact being delivered
+    EXPECT_TRUE(listener.getContacts().empty());
+}
+
 TEST_F(ContactsTest, EndedContactIsDeliveredInItsLastFrameThenRemoved) {
     NamedCollider ground("ground", Collider::COLLISION_GROUND), hero("hero", Collider::COLLISION_PLAYER);
     floor(&ground);

@@ -281,6 +281,31 @@ TEST_F(PhysicNodeTest, ColliderOutlivingItsPhysicNodeIsStillForgotten) {
     EXPECT_EQ(FixtureUserData::of(body->GetFixtureList())->collider, nullptr);
 }
 
+TEST(PhysicWorldTest, ColliderDestroyedAfterTheWorldLeavesItsNodesAlone) {
+    // Scene teardown: the world goes first, colliders after it, while the
+    // nodes of pooled objects still listen for COLLIDER_DESTROYED.
+    b2World* world = PhysicWorld::create(b2Vec2(0.f, -50.f));
+    StubCollider owner;
+    PhysicNode* node = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, &owner, 32, 1, 1, 0, false,
+                                                false);
+    PhysicWorld::destroy(world);
+    delete new StubCollider();  // its event must not make `node` read its freed body (ASan)
+    delete node;
+
+    // A world later made at the same address is another world.
+    int fake = 0;
+    b2World* address = reinterpret_cast<b2World*>(&fake);
+    unsigned long first = FixtureUserData::worldId(address);
+    EXPECT_NE(first, 0u);
+    EXPECT_TRUE(FixtureUserData::isWorldLive(address, first));
+    FixtureUserData::releaseWorld(address);
+    EXPECT_FALSE(FixtureUserData::isWorldLive(address, first));
+    unsigned long second = FixtureUserData::worldId(address);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(FixtureUserData::isWorldLive(address, first));
+    FixtureUserData::releaseWorld(address);
+}
+
 TEST(PhysicWorldTest, RecordsGoWithTheirWorld) {
     b2World* world = PhysicWorld::create(b2Vec2(0.f, -50.f));
     b2World* key = world;

@@ -1,0 +1,392 @@
+#include "player/Player.h"
+
+#include <cstdlib>
+
+#include "SkeletonNode.h"
+#include "app/Director.h"
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+#include "data/Gamedata.h"
+#include "data/PlayerData.h"
+#include "data/WeaponDescriptor.h"
+#include "effects/Blood.h"
+#include "effects/MovieClip.h"
+#include "events/FrameFreezeEvent.h"
+#include "physics/ExplosiveSensor.h"
+#include "physics/PhysicNode.h"
+#include "state/GameInfo.h"
+#include "state/PlayerInfo.h"
+
+const std::string Player::ANIME_SLICE = "slice";
+const std::string Player::ANIME_DEMO = "on_ladder_loop";
+const std::string Player::ANIME_JUMP = "jump_up";
+const std::string Player::ANIME_JUMP_DOWN = "jump_down";
+const std::string Player::ANIME_JUMP_END = "jump_end";
+const std::string Player::ANIME_DEAD_BULLETS = "death_bullets";
+const std::string Player::ANIME_CLIMB = "climb";
+const std::string Player::ANIME_RUN = "run";
+const std::string Player::ANIME_RUN_PREFIX = "run_";
+const std::string Player::ANIME_SHOOT_PREFIX = "shoot_";
+const std::string Player::ANIME_SHOOT_SUFFIX = "_front";
+
+namespace {
+// The hero's skeleton and body.
+constexpr const char* SKELETON = "sprinta";
+constexpr float SKELETON_SCALE = 0.1f;
+constexpr int BODY_DIAMETER = 45;
+constexpr float BODY_DENSITY = 10.f;
+constexpr float SKELETON_OFFSET_Y = -25.f;
+constexpr int Z_ORDER = 100;
+// The two extra circles: diameter (pixels), centres (pixels from the body's), densities.
+constexpr int EXTRA_CIRCLE_DIAMETER = 35;
+constexpr float FRONT_OFFSET_X = 20.f;
+constexpr float FRONT_DENSITY = 10.f;
+constexpr float HEAD_OFFSET_Y = 35.f;
+constexpr float HEAD_DENSITY = 1.f;
+// The landing clip sits above everything of the world layer.
+constexpr int LANDING_CLIP_Z = 1000;
+// Demo bob: acceleration (pixels per frame, per second), half the swing (pixels),
+// and the direction values it flips between.
+constexpr float BOB_ACCELERATION = 5.f;
+constexpr float BOB_AMPLITUDE = 10.f;
+constexpr float BOB_START_DIRECTION = 10.f;
+constexpr float BOB_FLIP_DIRECTION = 20.f;
+// The push that throws the hero off the ladder when the run starts.
+constexpr float DROP_IMPULSE_X = 1000.f;
+constexpr float DROP_IMPULSE_Y = -100.f;
+// Gun muzzle relative to the body without a weapon's own offsets, pixels.
+constexpr float GUN_OFFSET_X = 20.f;
+constexpr float GUN_OFFSET_Y = 30.f;
+// The hit stop of a death: frames frozen, frames before the freeze.
+constexpr int DEATH_FREEZE_FRAMES = 10;
+constexpr int DEATH_FREEZE_DELAY = 20;
+constexpr const char* ORIENTATION_BONE = "orientation";
+
+const PlayerData& playerData() {
+    static const PlayerData kEmpty;
+    const PlayerData* data = Gamedata::getInstance()->getPlayerData();
+    return data ? *data : kEmpty;
+}
+
+PlayerInfo* playerInfo() {
+    GameInfo* info = GameInfo::getInstance();
+    return info ? info->getPlayerInfo() : nullptr;
+}
+}  // namespace
+
+Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* vehicles, EnnemisPool* enemies,
+               BulletsPool* bullets)
+    : SpineEntity(SKELETON, layer, world, SKELETON_SCALE, BODY_DIAMETER, BODY_DENSITY, 0.f, 0.f, 0.f,
+                  SKELETON_OFFSET_Y, true, 0.f, 0.f, nullptr, Z_ORDER),
+      Listener(BaseEvent::SKIN_CHANGED),
+      layer_(layer),
+      blood_(blood),
+      vehiclesPool_(vehicles),
+      enemiesPool_(enemies),
+      bulletsPool_(bullets) {
+    const PlayerData& data = playerData();
+    runAnimeName_.reserve(32);
+    shootAnimeName_.reserve(48);
+    weaponShootName_.reserve(48);
+    setWeapon(data.getWeaponsCount() > 0 ? &data.weaponAt(0) : nullptr);
+
+    physic_->setCollisionFilter(COLLISION_PLAYER, MASK_PLAYER_BUILT);
+    physic_->setMaxSpeed(data.getMaxRunningSpeed(), -1.f);
+    physic_->addCircle(FRONT_DENSITY, 0.f, 0.f, false, EXTRA_CIRCLE_DIAMETER, FRONT_OFFSET_X, 0.f, this,
+                       FRONT_FIXTURE, COLLISION_PLAYER, MASK_PLAYER_FRONT, false);
+    physic_->addCircle(HEAD_DENSITY, 0.f, 0.f, false, EXTRA_CIRCLE_DIAMETER, 0.f, HEAD_OFFSET_Y, this, HEAD_FIXTURE,
+                       COLLISION_PLAYER, MASK_PLAYER_HEAD, false);
+
+    landingClip_ = MovieClip::create(LANDING_CLIP, LANDING_CLIP_FRAMES, LANDING_CLIP_RATE, false, 1);
+    landingClip_->retain();
+    landingClip_->setScale(LANDING_CLIP_SCALE);
+    if (layer) layer->addChild(landingClip_, LANDING_CLIP_Z);
+    fallSensor_ = new ExplosiveSensor(physic_, this, ExplosiveSensor::DEFAULT_LIFETIME, landingClip_, LANDING_RADIUS,
+                                      LANDING_POWER, false);
+    reset();
+}
+
+Player::~Player() {
+    delete fallSensor_;
+    if (landingClip_) {
+        landingClip_->removeFromParent();
+        landingClip_->release();
+    }
+}
+
+std::string Player::currentSkinName() const {
+    PlayerInfo* info = playerInfo();
+    if (info && !info->getCurrentSkin().empty()) return info->getCurrentSkin();
+    return playerData().getSkin();
+}
+
+void Player::setWeapon(const WeaponDescriptor* weapon) {
+    currentWeapon_ = weapon;
+    if (weapon) {
+        runAnimeName_ = ANIME_RUN_PREFIX + weapon->getName();
+        weaponShootName_ = ANIME_SHOOT_PREFIX + weapon->getName() + ANIME_SHOOT_SUFFIX;
+    } else {
+        runAnimeName_ = ANIME_RUN;
+        weaponShootName_.clear();
+    }
+}
+
+void Player::reset() {
+    const PlayerData& data = playerData();
+    const std::string skin = currentSkinName();
+    if (!skin.empty()) skeleton_->setSkin(skin);
+
+    life_ = data.getLife();
+
+    dyingFrames_ = 0;
+    state_ = PLAYER_IDLE;
+    baseHeight_ = BASE_HEIGHT;
+    physic_->reset();
+    physic_->setPosition(eng::Director::getInstance()->getVisibleSize().width / 2.f, BASE_HEIGHT);
+    // The title resets the hero after putting him in demo mode: he keeps
+    // touching nothing until the run starts.
+    physic_->setCollisionFilter(COLLISION_PLAYER, demoMode_ ? MASK_PLAYER_DEMO : MASK_PLAYER);
+    if (blood_) blood_->reset();
+
+    // A weapon won for this run, else the first one.
+    int index = 0;
+    if (PlayerInfo* info = playerInfo()) {
+        index = info->getNextWeaponIndex();
+        info->clearNextWeaponIndex();
+    }
+    if (index < 0 || index >= data.getWeaponsCount()) {
+        if (index != 0) eng::log("next weapon %d is not in the player data, using the first", index);
+        index = 0;
+    }
+    setWeapon(data.getWeaponsCount() > 0 ? &data.weaponAt(index) : nullptr);
+    if (currentWeapon_) displayAnimation(1, weaponShootName_, false);
+
+    invincibilityTimer_ = 0.f;
+    knifeTimer_ = 0.f;
+    setShootOrientation(0.f);
+    shootAnimeName_.clear();
+
+    // On foot from the start (vehicles are given back to their pool once they exist).
+    currentVehicle_ = nullptr;
+}
+
+void Player::setDemoMode(bool demo) {
+    if (demo) {
+        displayAnimation(0, ANIME_DEMO, true);
+        demoBobSpeed_ = 0.f;
+        demoBobDirection_ = BOB_START_DIRECTION;
+        physic_->enableGravity(false);
+        physic_->setCollisionFilter(COLLISION_PLAYER, MASK_PLAYER_DEMO);
+        fallSensor_->reset();
+        firstLanding_ = true;
+        demoMode_ = true;
+    } else {
+        physic_->setCollisionFilter(COLLISION_PLAYER, MASK_PLAYER);
+        physic_->enableGravity(true);
+        physic_->applyLinearImpulse(DROP_IMPULSE_X, DROP_IMPULSE_Y);
+        demoMode_ = false;
+    }
+}
+
+void Player::update(float dt) {
+    SpineEntity::update(dt);
+    applyShootOrientation();
+
+    if (demoMode_) {
+        // The world scrolls under a hanging, gently bobbing hero.
+        demoBobSpeed_ += (demoBobDirection_ > 0.f ? 1.f : -1.f) * dt * BOB_ACCELERATION;
+        const eng::Vec2 at = getPosition();
+        float x = at.x + dt * DEMO_SPEED;
+        float y = at.y + demoBobSpeed_;
+        if (y < baseHeight_ - BOB_AMPLITUDE || y > baseHeight_ + BOB_AMPLITUDE) {
+            demoBobDirection_ = demoBobDirection_ > 0.f ? -BOB_FLIP_DIRECTION : BOB_FLIP_DIRECTION;
+            y = demoBobDirection_ > 0.f ? baseHeight_ - BOB_AMPLITUDE : baseHeight_ + BOB_AMPLITUDE;
+            demoBobSpeed_ = 0.f;
+        }
+        physic_->setPosition(x, y);
+        return;
+    }
+
+    fallSensor_->update(dt);
+
+    if (invincibilityTimer_ > 0.f) {
+        invincibilityTimer_ -= dt;
+        if (invincibilityTimer_ <= 0.f) {
+            skeleton_->stopAllActions();
+            skeleton_->setOpacity(255);
+        }
+    }
+    if (knifeTimer_ > 0.f) knifeTimer_ -= dt;
+
+    timeSinceJump_ += dt;
+
+    if (!shootAnimeName_.empty() && hasAnimeEnded(shootAnimeName_)) setShootOrientation(0.f);
+
+    if (getPositionY() < FALL_DEATH_Y) life_ = 0;  // fell into a hole
+
+    const PlayerData& data = playerData();
+    if (physic_->isFalling() && state_ != PLAYER_FALLING && state_ != PLAYER_CLIMBING && state_ != PLAYER_DYING) {
+        displayAnimation(0, ANIME_JUMP_DOWN, false);
+        state_ = PLAYER_FALLING;
+        physic_->setMaxSpeed(data.getMaxRunningSpeed(), -1.f);
+    }
+
+    switch (state_) {
+        case PLAYER_RUNNING:
+            physic_->setMaxSpeed(data.getMaxRunningSpeed(), -1.f);
+            currentPush_ = data.getRunningForce();
+            physic_->applyLinearImpulse(data.getRunningForce(), 0.f);
+            break;
+        case PLAYER_JUMPING:
+            physic_->setMaxSpeed(data.getMaxRunningSpeed(), data.getMaxJumpingSpeed());
+            currentPush_ = data.getJumpForce().x;
+            physic_->applyLinearImpulse(data.getJumpForce().x, 0.f);
+            break;
+        case PLAYER_CLIMBING:
+            currentPush_ = data.getClimbForce().x;
+            physic_->applyLinearImpulse(data.getClimbForce().x, data.getClimbForce().y);
+            physic_->setMaxSpeed(data.getMaxClimbingSpeed(), data.getMaxClimbingSpeed());
+            state_ = PLAYER_IDLE;
+            break;
+        case PLAYER_DYING:
+            ++dyingFrames_;
+            physic_->setMaxSpeed(data.getMaxRunningSpeed(), -1.f);
+            physic_->applyLinearImpulse(dyingPush_, 0.f);
+            dyingPush_ *= 0.5f;
+            break;
+        default:
+            break;
+    }
+}
+
+void Player::run() {
+    // A fresh gun is loaded with the weapon's ammunition; one of 0 has none.
+    const bool armed = currentWeapon_ && currentWeapon_->getAmmoCount() != 0;
+    displayAnimation(0, armed ? runAnimeName_ : ANIME_RUN, true);
+    state_ = PLAYER_RUNNING;
+}
+
+void Player::startJump() {
+    if (state_ == PLAYER_DYING) return;
+    if (state_ != PLAYER_RUNNING && state_ != PLAYER_CLIMBING) return;
+    const PlayerData& data = playerData();
+    state_ = PLAYER_JUMPING;
+    timeSinceJump_ = 0.f;
+    physic_->setMaxSpeed(data.getMaxRunningSpeed(), data.getMaxJumpingSpeed());
+    physic_->applyLinearImpulse(0.f, data.getJumpForce().y);
+    setShootOrientation(0.f);
+    displayAnimation(0, ANIME_JUMP, false);
+}
+
+void Player::endJump() {}
+
+void Player::fireGun(const eng::Vec2& target) { (void)target; }
+
+float Player::getGunXOffset() const {
+    return currentWeapon_ ? currentWeapon_->getBulletOffset().x + GUN_OFFSET_X : GUN_OFFSET_X;
+}
+
+float Player::getGunYOffset() const {
+    return currentWeapon_ ? currentWeapon_->getBulletOffset().y + GUN_OFFSET_Y : GUN_OFFSET_Y;
+}
+
+void Player::kill() {
+    life_ = 0;
+    die();
+}
+
+void Player::die() {
+    if (life_ > 0 || state_ == PLAYER_DYING) return;
+    displayAnimation(0, ANIME_DEAD_BULLETS, false);
+    eng::AudioEngine::getInstance().playEffect("die_hero.wav");
+    physic_->setCollisionFilter(COLLISION_PLAYER, MASK_PLAYER_DYING);
+    dyingPush_ = currentPush_;
+    state_ = PLAYER_DYING;
+    FrameFreezeEvent freeze(DEATH_FREEZE_FRAMES, DEATH_FREEZE_DELAY);
+    freeze.dispatch();
+}
+
+bool Player::isDying() const { return state_ == PLAYER_DYING && dyingFrames_ < DYING_FRAMES; }
+
+bool Player::isDead() {
+    return life_ <= 0 && (getPositionY() < FALL_DEATH_Y || dyingFrames_ > DYING_FRAMES - 1);
+}
+
+bool Player::isClimbing() { return getCurrentAnime(0) == ANIME_CLIMB; }
+
+bool Player::isKnifing() { return getCurrentAnime(1) == ANIME_SLICE && knifeTimer_ > 0.f; }
+
+bool Player::explodeFirstLanding() {
+    if (!firstLanding_) return false;
+    firstLanding_ = false;
+    fallSensor_->createSensor();
+    return true;
+}
+
+float Player::getSpeedX() const { return physic_->getSpeedX(); }
+
+float Player::getSpeedY() const { return physic_->getSpeedY(); }
+
+int Player::vehicleIdFromRandom(long r) {
+    const int id = static_cast<int>(r % 4);
+    return id == 0 ? 1 : id;
+}
+
+void Player::switchVehicle() {
+    if (currentVehicle_) return;
+    const int id = vehicleIdFromRandom(lrand48());
+    // Vehicles arrive with their pool; until then the hero stays on foot.
+    (void)id;
+    (void)vehiclesPool_;
+}
+
+void Player::setShootOrientation(float degrees) {
+    shootOrientation_ = degrees;
+    applyShootOrientation();
+}
+
+void Player::applyShootOrientation() {
+    // The animation poses the bone on every skeleton update; the aim is laid on top.
+    if (skel::Bone* bone = skeleton_->findBone(ORIENTATION_BONE)) bone->setRotation(shootOrientation_);
+}
+
+void Player::collided(int ownFixtureId, Collider* other, int otherFixtureId) {
+    if (demoMode_ || !other) return;
+    switch (other->getCollisionType()) {
+        case COLLISION_GROUND:
+        case COLLISION_ELEMENT:
+            groundContact(ownFixtureId, other, otherFixtureId);
+            break;
+        case COLLISION_ENEMY:
+            // Landing on an enemy after the demo also sets off the landing explosion.
+            if (state_ != PLAYER_DYING) explodeFirstLanding();
+            break;
+        default:
+            break;
+    }
+}
+
+void Player::groundContact(int ownFixtureId, Collider* other, int otherFixtureId) {
+    if (state_ == PLAYER_DYING) return;
+    // The hero's own blast reaching the ground is not the hero touching it.
+    if (ownFixtureId == EXPLOSION_SENSOR_FIXTURE) return;
+    explodeFirstLanding();
+    if (other->getCollisionType() == COLLISION_ELEMENT && otherFixtureId == EXPLOSION_SENSOR_FIXTURE) return;
+
+    if (ownFixtureId == FRONT_FIXTURE) {
+        if (playerData().getAutoClimb() && state_ != PLAYER_JUMPING && timeSinceJump_ > JUMP_GUARD_TIME) {
+            if (state_ == PLAYER_FALLING) physic_->reset();
+            setShootOrientation(0.f);
+            displayAnimation(0, ANIME_CLIMB, true);
+            state_ = PLAYER_CLIMBING;
+        }
+        return;
+    }
+    if (state_ != PLAYER_CLIMBING && state_ != PLAYER_RUNNING && timeSinceJump_ > JUMP_GUARD_TIME) run();
+}
+
+void Player::notify(BaseEvent& event) {
+    if (event.getType() != BaseEvent::SKIN_CHANGED) return;
+    const std::string skin = currentSkinName();
+    if (!skin.empty()) skeleton_->setSkin(skin);
+}

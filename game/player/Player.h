@@ -1,0 +1,202 @@
+#pragma once
+// The hero. He runs to the right on his own, jumps on the jump input, falls,
+// climbs walls by himself, dies, and (later) rides vehicles. This class is the
+// hero as a moving body: construction, the reset at the start of each run, the
+// movement state machine with the impulses and speed caps it applies, the demo
+// mode of the title screen (hanging under the helicopter while the world
+// scrolls by), landing and climbing from contacts, and death by falling.
+//
+// Units: positions in world pixels; speeds and speed caps in metres per
+// second; forces are Box2D impulses applied once per frame (the player data's
+// "runningForce", "jumpForceX/Y", "climbForceX/Y").
+//
+// Body: the entity's circle (45 pixels, fixture 0) plus a front circle
+// (FRONT_FIXTURE, 20 pixels ahead) that feels walls and a head circle
+// (HEAD_FIXTURE, 35 pixels up) that breaks blocks from below, both 35 pixels
+// across (0.5 m by the whole-metre rule of extra circles).
+#include <box2d/box2d.h>
+
+#include <string>
+
+#include "entity/SpineEntity.h"
+#include "events/Listener.h"
+#include "world/WorldHero.h"
+
+namespace eng {
+class Node;
+}
+class Blood;
+class BulletsPool;
+class EnnemisPool;
+class ExplosiveSensor;
+class MovieClip;
+class PlayerData;
+class Vehicle;
+class VehiclesPool;
+class WeaponDescriptor;
+
+class Player : public SpineEntity, public WorldHero, public Listener {
+public:
+    enum PLAYER_STATE {
+        PLAYER_IDLE = 0,      ///< after reset (dropping in) and after each climb push
+        PLAYER_FALLING = 1,   ///< vertical speed below -2 m/s
+        PLAYER_RUNNING = 2,   ///< on the ground
+        PLAYER_JUMPING = 3,   ///< a jump has started
+        PLAYER_CLIMBING = 4,  ///< the front circle touches a wall; the push comes next update
+        PLAYER_DYING = 6,
+    };
+
+    static constexpr int FRONT_FIXTURE = 1;
+    static constexpr int HEAD_FIXTURE = 2;
+
+    // Animation names (track 0: body, track 1: arms).
+    static const std::string ANIME_SLICE;
+    static const std::string ANIME_DEMO;
+    static const std::string ANIME_JUMP;
+    static const std::string ANIME_JUMP_DOWN;
+    static const std::string ANIME_JUMP_END;
+    static const std::string ANIME_DEAD_BULLETS;
+    static const std::string ANIME_CLIMB;
+    static const std::string ANIME_RUN;
+    static const std::string ANIME_RUN_PREFIX;
+    static const std::string ANIME_SHOOT_PREFIX;
+    static const std::string ANIME_SHOOT_SUFFIX;
+
+    /// Height the hero hangs at on the title screen and drops from, pixels.
+    static constexpr float BASE_HEIGHT = 1300.f;
+    /// Below this height (pixels) the hero has fallen into a hole.
+    static constexpr float FALL_DEATH_Y = -100.f;
+    /// Landing and climbing wait this long after a jump starts, seconds.
+    static constexpr float JUMP_GUARD_TIME = 0.3f;
+    /// How fast the demo run moves the hanging hero to the right, pixels per second.
+    static constexpr float DEMO_SPEED = 1000.f;
+    /// Frames the death lasts before the run ends.
+    static constexpr int DYING_FRAMES = 60;
+    /// Landing explosion: radius (pixels), power factor, clip.
+    static constexpr float LANDING_RADIUS = 250.f;
+    static constexpr float LANDING_POWER = 1.f;
+    static constexpr const char* LANDING_CLIP = "anims/explosion/boum_%d.png";
+    static constexpr int LANDING_CLIP_FRAMES = 18;
+    static constexpr float LANDING_CLIP_RATE = 30.f;
+    static constexpr float LANDING_CLIP_SCALE = 4.f;
+
+    /// The hero on `layer` (the world layer) in `world`. The pools may be null
+    /// while the systems that own them are not built.
+    Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* vehicles, EnnemisPool* enemies,
+           BulletsPool* bullets);
+    ~Player() override;
+
+    /// Start of each run: skin, life, body at (half the screen, 1300), weapon.
+    void reset();
+    /// Once per frame, after the world step and before the contacts are delivered.
+    void update(float dt) override;
+
+    /// The jump input went down: jumps only while running or climbing.
+    void startJump();
+    /// The jump input went up: on foot nothing (the jump does not depend on how long it is held).
+    void endJump();
+    /// Back on the ground: the run animation, state running.
+    void run();
+    void setDemoMode(bool demo);
+    bool isDemoMode() const { return demoMode_; }
+
+    /// Every frame the fire input is held, at `target` (world pixels).
+    /// Guns arrive with the weapons: until then no shot leaves and nothing happens.
+    void fireGun(const eng::Vec2& target);
+    /// Where the gun's muzzle sits relative to the body, pixels.
+    float getGunXOffset() const;
+    float getGunYOffset() const;
+
+    /// Life to 0, then die.
+    void kill();
+    /// Starts the death when life is 0 or less and he is not already dying.
+    void die();
+    /// True during the first 60 frames of the death.
+    bool isDying() const;
+    /// The run is over: no life left, and fallen into a hole or dead for 60 frames.
+    bool isDead();
+    /// Track 0 shows the climb.
+    bool isClimbing();
+    /// Track 1 shows the knife and the knife timer runs.
+    bool isKnifing();
+    /// After the demo, the first touch of the ground: sets off the fall sensor.
+    /// Returns whether it was still pending.
+    bool explodeFirstLanding();
+    bool isFirstLandingPending() const { return firstLanding_; }
+
+    float getSpeedX() const;
+    float getSpeedY() const;
+    int getLife() const { return life_; }
+    void setLife(int life) { life_ = life; }
+    int getState() const { return state_; }
+    float getTimeSinceJump() const { return timeSinceJump_; }
+    float getBaseHeight() const { return baseHeight_; }
+    int getDyingFrames() const { return dyingFrames_; }
+    float getCurrentPush() const { return currentPush_; }
+    Vehicle* getCurrentVehicle() const { return currentVehicle_; }
+    ExplosiveSensor* getFallSensor() const { return fallSensor_; }
+    MovieClip* getLandingClip() const { return landingClip_; }
+    const WeaponDescriptor* getCurrentWeapon() const { return currentWeapon_; }
+
+    // --- what vehicles need of their driver ----------------------------------
+    SpineEntity* getEntity() { return this; }
+    /// Draws a vehicle kind (1 jetpack with one chance in two, 2 motorbike,
+    /// 3 jeep) and rides it. Nothing while already riding.
+    void switchVehicle();
+    /// The vehicle kind drawn from a pseudo-random number: r mod 4, 0 counting as 1.
+    static int vehicleIdFromRandom(long r);
+    /// Turns the arms and gun (the skeleton bone "orientation"), degrees.
+    void setShootOrientation(float degrees);
+    float getShootOrientation() const { return shootOrientation_; }
+
+    // --- Collider --------------------------------------------------------------
+    void collided(int ownFixtureId, Collider* other, int otherFixtureId) override;
+    int getCollisionType() override { return COLLISION_PLAYER; }
+
+    // --- WorldHero -------------------------------------------------------------
+    eng::Node* getHeroNode() override { return this; }
+    float getHeroSpeedY() override { return getSpeedY(); }
+    bool isHeroDying() override { return isDying(); }
+    bool isHeroKnifing() override { return isKnifing(); }
+    ExplosiveSensor* getHeroFallSensor() override { return fallSensor_; }
+    int getHeroVehicleKind() override { return 0; }
+
+    /// SKIN_CHANGED: wears the saved current skin.
+    void notify(BaseEvent& event) override;
+
+private:
+    /// The saved skin, or the data's default when none is saved.
+    std::string currentSkinName() const;
+    void setWeapon(const WeaponDescriptor* weapon);
+    void applyShootOrientation();
+    void groundContact(int ownFixtureId, Collider* other, int otherFixtureId);
+
+    int state_ = PLAYER_IDLE;
+    int life_ = 0;
+    float timeSinceJump_ = 0.f;
+    float invincibilityTimer_ = 0.f;
+    float knifeTimer_ = 0.f;
+    int dyingFrames_ = 0;
+    float currentPush_ = 0.f;
+    float dyingPush_ = 0.f;
+    bool firstLanding_ = false;
+    bool demoMode_ = false;
+    float demoBobSpeed_ = 0.f;      ///< pixels per frame
+    float demoBobDirection_ = 0.f;  ///< sign gives the way the bob accelerates
+    float baseHeight_ = BASE_HEIGHT;
+    float shootOrientation_ = 0.f;  ///< degrees
+
+    const WeaponDescriptor* currentWeapon_ = nullptr;  ///< in the player data; may be null
+    std::string runAnimeName_;    ///< "run_" + weapon, or "run" (built when the weapon changes)
+    std::string shootAnimeName_;  ///< the one-shot shot animation last shown, "" when none
+    std::string weaponShootName_; ///< "shoot_" + weapon + "_front" of the current weapon
+    Vehicle* currentVehicle_ = nullptr;
+
+    MovieClip* landingClip_ = nullptr;  ///< retained; a child of the layer
+    ExplosiveSensor* fallSensor_ = nullptr;  ///< owned
+    eng::Node* layer_;
+    Blood* blood_;
+    VehiclesPool* vehiclesPool_;
+    EnnemisPool* enemiesPool_;
+    BulletsPool* bulletsPool_;
+};

@@ -1,0 +1,218 @@
+#include <vector>
+
+#include "AllocCounting.h"
+#include "WorldFixture.h"
+#include "app/RunStats.h"
+#include "data/LevelsData.h"
+#include "effects/Blood.h"
+#include "enemies/EnnemisPool.h"
+#include "physics/PhysicNode.h"
+#include "world/GroundTile.h"
+#include "world/MapData.h"
+#include "world/MapDatas.h"
+#include "world/ScrollableLayer.h"
+#include "world/Scroller.h"
+#include "world/TileData.h"
+
+using namespace worldtest;
+
+namespace {
+
+class ScrollerTest : public WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        loadData();
+        blood = new Blood(layer, world, 70);
+        scroller = new Scroller(layer, world, &hero, blood, &enemies, nullptr);
+        hero.node->setPosition(640.f, 600.f);
+        scroller->setDemoMode(true);
+        scroller->reset();
+    }
+    void TearDown() override {
+        delete scroller;
+        delete blood;
+        WorldTest::TearDown();
+    }
+    /// One frame with the screen's left edge at `left`.
+    void frame(float left) {
+        layer->setPosition(eng::Vec2(-left, layer->getPositionY()));
+        scroller->update(1.f / 60.f, left, 50.f, 0.f);
+    }
+    /// Prepares and rotates one chunk.
+    void advanceOneChunk() {
+        frame(scroller->getSwitchX() - 50.f);
+        ASSERT_NE(scroller->getPendingChunk(), nullptr);
+        frame(scroller->getSwitchX() + 1.f);
+        ASSERT_EQ(scroller->getPendingChunk(), nullptr);
+    }
+
+    Blood* blood = nullptr;
+    EnnemisPool enemies;
+    Scroller* scroller = nullptr;
+};
+
+TEST_F(ScrollerTest, FirstResetPlacesTwoChunksAndASpare) {
+    const auto& active = scroller->getActiveChunks();
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_EQ(scroller->getSpareChunks().size(), 1u);
+    EXPECT_EQ(scroller->getPendingChunk(), nullptr);
+    const float w = active[0]->getLayerWidth();
+    EXPECT_FLOAT_EQ(w, 2016.f);
+    EXPECT_EQ(active[0]->getPosition(), eng::Vec2(0.f, 0.f));
+    EXPECT_EQ(active[1]->getPosition(), eng::Vec2(w, 0.f));
+    EXPECT_FLOAT_EQ(scroller->getNextX(), w + active[1]->getLayerWidth());
+    EXPECT_FLOAT_EQ(scroller->getSwitchX(), w);
+    EXPECT_EQ(scroller->getChunkCounter(), 2);
+    EXPECT_EQ(scroller->getChunksStreamed(), 0);
+    EXPECT_EQ(scroller->getDifficulty(), 0);
+    EXPECT_EQ(active[0]->getNext(), active[1]);
+    EXPECT_EQ(active[1]->getPrev(), active[0]);
+    EXPECT_EQ(active[0]->getMapData()->getNext(), active[1]->getMapData());
+    // The demo run draws from the difficulty 0 list.
+    const auto& easy = Gamedata::getInstance()->getLevelsData()->getLevelsByVehicle().at(0).at(0);
+    for (ScrollableLayer* c : active)
+        EXPECT_NE(std::find(easy.begin(), easy.end(), c->getChunkName()), easy.end()) << c->getChunkName();
+}
+
+TEST_F(ScrollerTest, DifficultyRisesAtTheFourthAndEighthChunkOutsideTheDemo) {
+    for (int i = 0; i < 6; ++i) advanceOneChunk();
+    EXPECT_EQ(scroller->getDifficulty(), 0);  // demo: stays 0
+    scroller->reset();
+    scroller->setDemoMode(false);
+    EXPECT_EQ(scroller->getDifficulty(), 1);
+    advanceOneChunk();  // chunk 3
+    EXPECT_EQ(scroller->getDifficulty(), 1);
+    advanceOneChunk();  // chunk 4
+    EXPECT_EQ(scroller->getChunkCounter(), 4);
+    EXPECT_EQ(scroller->getDifficulty(), 2);
+    EXPECT_EQ(RunStats::get().difficulty, 2);
+    for (int i = 0; i < 3; ++i) advanceOneChunk();
+    EXPECT_EQ(scroller->getDifficulty(), 2);
+    advanceOneChunk();  // chunk 8
+    EXPECT_EQ(scroller->getDifficulty(), 3);
+    EXPECT_EQ(scroller->getChunksStreamed(), 6);
+}
+
+TEST_F(ScrollerTest, CameraJumpingPastTheSwitchPointPreparesFirstAndRotatesNextFrame) {
+    ScrollableLayer* a = scroller->getActiveChunks()[0];
+    ScrollableLayer* b = scroller->getActiveChunks()[1];
+    const float w = a->getLayerWidth();
+    const float next = scroller->getNextX();
+    int placed = RunStats::get().chunksPlaced;
+    frame(w + 500.f);
+    ScrollableLayer* p = scroller->getPendingChunk();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(RunStats::get().chunksPlaced, placed + 1);
+    EXPECT_EQ(scroller->getActiveChunks()[0], a);  // not rotated in the same frame
+    EXPECT_EQ(p->getPosition(), eng::Vec2(next, 0.f));
+    EXPECT_EQ(b->getNext(), p);
+    EXPECT_EQ(p->getPrev(), b);
+    EXPECT_TRUE(scroller->getSpareChunks().empty());
+
+    frame(w + 500.f);
+    EXPECT_EQ(scroller->getPendingChunk(), nullptr);
+    ASSERT_EQ(scroller->getActiveChunks().size(), 2u);
+    EXPECT_EQ(scroller->getActiveChunks()[0], b);
+    EXPECT_EQ(scroller->getActiveChunks()[1], p);
+    ASSERT_EQ(scroller->getSpareChunks().size(), 1u);
+    EXPECT_EQ(scroller->getSpareChunks()[0], a);
+    EXPECT_EQ(a->getMapData(), nullptr);  // its grids went back
+    EXPECT_FLOAT_EQ(scroller->getSwitchX(), w + b->getLayerWidth());
+    EXPECT_FLOAT_EQ(scroller->getNextX(), next + p->getLayerWidth());
+    EXPECT_EQ(b->getPrev(), nullptr);
+}
+
+TEST_F(ScrollerTest, RidingAVehicleOverlaysEachChunkOnceAndDismountingRestores) {
+    hero.vehicleKind = 3;  // the jeep has level lists
+    frame(0.f);
+    for (ScrollableLayer* c : scroller->getActiveChunks()) {
+        EXPECT_EQ(c->getMapType(), 3);
+        EXPECT_NE(c->getVehicleMapData(), nullptr);
+    }
+    const MapData* first = scroller->getActiveChunks()[0]->getVehicleMapData();
+    frame(0.f);
+    EXPECT_EQ(scroller->getActiveChunks()[0]->getVehicleMapData(), first);  // not overlaid again
+
+    hero.vehicleKind = 0;
+    frame(0.f);
+    for (ScrollableLayer* c : scroller->getActiveChunks()) {
+        EXPECT_EQ(c->getMapType(), 0);
+        EXPECT_EQ(c->getVehicleMapData(), nullptr);
+    }
+    for (const auto& name : Gamedata::getInstance()->getLevelsData()->getLevelsByVehicle().at(3).begin()->second)
+        EXPECT_EQ(scroller->getRegistry()->getAvailableCount(name), 3u) << name;
+
+    hero.vehicleKind = 2;  // the motorbike has none: ordinary content stays
+    frame(0.f);
+    for (ScrollableLayer* c : scroller->getActiveChunks()) EXPECT_EQ(c->getMapType(), 0);
+}
+
+TEST_F(ScrollerTest, GameOverClearsTheEnemiesTarget) {
+    EXPECT_EQ(enemies.getTarget(), hero.node);
+    scroller->gameOver();
+    EXPECT_EQ(enemies.getTarget(), nullptr);
+}
+
+/// The demo run's motion: a body flying right at 1000 pixels per second under the camera.
+TEST_F(ScrollerTest, StreamsUnderAFollowingCameraWithoutAllocatingAfterTheFirstRotation) {
+    // Every neighbourhood seen once, as a long-running install has them in its cache.
+    TileData* td = Gamedata::getInstance()->getTileData();
+    for (int k = 0; k < 256; ++k) {
+        int s[9];
+        for (int i = 0, j = 0; i < 9; ++i) s[i] = i == 4 ? 2 : (((k >> j++) & 1) ? 2 : 1);
+        td->resolveNeighbourhood(s);
+    }
+    camera->setOffset();
+    PhysicNode* body = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, nullptr, 40,
+                                                Collider::COLLISION_PLAYER, 0, 0, false, false);
+    body->enableGravity(false);
+    body->setPosition(640.f, 600.f);
+    scroller->setDemoMode(false);
+
+    const float dt = 1.f / 60.f;
+    const int placedBefore = RunStats::get().chunksPlaced;
+    ScrollableLayer* firstActive = scroller->getActiveChunks()[0];
+    bool rotated = false;
+    uint64_t allocations = 0;
+    AllocGate* gate = nullptr;
+    int frames = 0;
+    auto runFrame = [&]() {
+        body->getBody()->SetLinearVelocity(b2Vec2(1000.f / 32.f, 0.f));
+        world->Step(dt, 2, 1);
+        body->update(dt);
+        hero.node->setPosition(body->getPosition());
+        camera->step(dt);
+        scroller->update(dt, -layer->getPositionX(), 1000.f / 32.f, 0.f);
+        if (!rotated && scroller->getActiveChunks()[0] != firstActive) {
+            rotated = true;
+            gate = new AllocGate();
+        }
+        ++frames;
+    };
+    for (int i = 0; i < 3600; ++i) runFrame();
+    const int placedIn3600 = RunStats::get().chunksPlaced - placedBefore;
+    // 60 s at 1000 px/s is 60000 px: about 30 chunks of 2016 px. Go on to 40 and more.
+    while (RunStats::get().chunksPlaced - placedBefore < 40 && frames < 10000) runFrame();
+    if (gate) {
+        allocations = gate->count();
+        delete gate;
+    }
+    ASSERT_TRUE(rotated);
+    EXPECT_GE(placedIn3600, 28);
+    EXPECT_GE(RunStats::get().chunksPlaced - placedBefore, 40);
+    EXPECT_EQ(allocations, 0u);
+    // The world is continuous: the active chunks sit side by side ahead of the camera's left edge.
+    const auto& active = scroller->getActiveChunks();
+    EXPECT_FLOAT_EQ(active[1]->getPosition().x, active[0]->getPosition().x + active[0]->getLayerWidth());
+    EXPECT_LE(active[0]->getPosition().x, -layer->getPositionX());
+    EXPECT_GT(scroller->getDifficulty(), 3);
+    // Blocks near the screen hold sprites and bodies.
+    int lit = 0;
+    for (ScrollableLayer* c : active)
+        for (GroundTile* t : c->getBlocks()) lit += t && t->isEnabled();
+    EXPECT_GT(lit, 50);
+    delete body;
+}
+
+}  // namespace
