@@ -141,9 +141,8 @@ void BM_FrameDestroying20Blocks(benchmark::State& state) {
         state.PauseTiming();
         blocks = w.litBlocks(20);
         while (blocks.size() < 20) {
-            // The chunks on screen are used up: a fresh world.
-            w.scroller->reset();
-            for (int i = 0; i < 120; ++i) w.frame();
+            // The blocks on screen are used up: run on to fresh ground.
+            for (int i = 0; i < 30; ++i) w.frame();
             blocks = w.litBlocks(20);
         }
         state.ResumeTiming();
@@ -152,6 +151,17 @@ void BM_FrameDestroying20Blocks(benchmark::State& state) {
     }
     state.SetLabel("20 blocks destroyed, re-tiled around, then one frame");
 }
-BENCHMARK(BM_FrameDestroying20Blocks);
+BENCHMARK(BM_FrameDestroying20Blocks)->Iterations(300);
+
+}  // namespace
+
+namespace {
+
+void BM_ScrollerReset(benchmark::State& state) {
+    DemoWorld& w = demo();
+    for (auto _ : state) w.scroller->reset();
+    state.SetLabel("a fresh world at each title: three chunk layers rebuilt");
+}
+BENCHMARK(BM_ScrollerReset)->Iterations(20);
 
 }  // namespace

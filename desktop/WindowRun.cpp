@@ -60,9 +60,9 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
     }
     eng::AudioEngine::getInstance().setBackend(nullptr);  // frees the device before SDL goes
     window->end();
+    // The gameplay scene lives until the process ends, as on the phone; only the
+    // window's GPU objects go with the window.
     director->setRenderBackend(nullptr);
-    director->reset();
-    window->release();
     return exitCode;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "2d/Button.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrameCache.h"
@@ -13,16 +14,24 @@
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "data/GameplayData.h"
+#include "effects/Blood.h"
+#include "enemies/EnnemisPool.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListener.h"
 #include "input/Touch.h"
 #include "physics/ContactsListener.h"
+#include "physics/PhysicNode.h"
 #include "physics/PhysicWorld.h"
+#include "player/Player.h"
+#include "player/PlayerCamera.h"
 #include "progression/RewardsManager.h"
 #include "progression/ScoreInfo.h"
 #include "state/AdsInfo.h"
 #include "state/GameInfo.h"
 #include "state/PlayerInfo.h"
+#include "ui/GradientSprite.h"
+#include "ui/TitleLayer.h"
+#include "world/Scroller.h"
 #include "world/TileData.h"
 
 namespace {
@@ -31,8 +40,30 @@ bool devKeysEnabled = false;
 
 /// Highest music volume of the title's fade-in.
 constexpr float MUSIC_MAX_VOLUME = 0.3f;
+/// Default sky of the background gradient (bottom and top rows).
+constexpr eng::Color4B SKY_BOTTOM(178, 222, 240, 255);
+constexpr eng::Color4B SKY_TOP(70, 130, 200, 255);
 /// Distance ahead of the hero of the point aimed at when firing straight ahead, units.
 constexpr float AIM_AHEAD = 150.f;
+/// The title's demo streams the world as if the hero ran at this speed (m/s).
+constexpr float DEMO_STREAM_SPEED_X = 50.f;
+/// Blood drops shared by the whole world.
+constexpr int BLOOD_DROPS = 70;
+/// The jump button of the first control scheme: its scale and its margin from the lower-left corner.
+constexpr float JUMP_BUTTON_SCALE = 0.3f;
+constexpr float JUMP_BUTTON_MARGIN = 10.f;
+
+/// The touch scheme of the game data; the jump button when the data has no gameplay section.
+int gameplayType() {
+    const GameplayData* data = Gamedata::getInstance()->getGameplayData();
+    return data ? data->getGameplayType() : Game::GAMEPLAY_JUMP_BUTTON;
+}
+
+/// Points around the hero where a touch of the second scheme means jump (0 without data).
+float touchCircleRadius() {
+    const GameplayData* data = Gamedata::getInstance()->getGameplayData();
+    return data ? (float)data->getTouchCircleRadius() : 0.f;
+}
 
 const char* const PRELOADED_EFFECTS[] = {
     "explosion_1.WAV", "explosion_2.WAV", "die1.wav",     "die2.wav",       "die3.wav",
@@ -59,6 +90,17 @@ Game::Game()
 
 Game::~Game() {
     if (currentGame == this) currentGame = nullptr;
+    // Everything holding bodies goes before the world.
+    if (titleLayer) titleLayer->destroyCopter();
+    delete scroller;
+    scroller = nullptr;
+    if (player) {
+        player->removeFromParent();
+        player->release();
+        player = nullptr;
+    }
+    delete blood;
+    delete ennemisPool;
     if (world) world->SetContactListener(nullptr);
     delete contactsListener;
     PhysicWorld::destroy(world);
@@ -78,6 +120,11 @@ bool Game::init() {
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_bg.plist");
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
 
+    // 3. The title screen; its tap starts the run.
+    titleLayer = TitleLayer::create();
+    titleLayer->setPlayCallback([this] { initGame(); });
+    addChild(titleLayer, 100);
+
     // 4. Game data and the saved autotile cache.
     Gamedata::getInstance()->init();
     if (TileData* tiles = Gamedata::getInstance()->getTileData()) tiles->loadSurroundingToTileIds();
@@ -94,9 +141,45 @@ bool Game::init() {
     // 9. Crosshair.
     crosshair = eng::Sprite::createWithSpriteFrameName("crosshair.png");
 
-    // 11. The world layer.
+    // 10. The background gradient, half again as tall as the screen.
+    background = GradientSprite::create();
+    background->setTextureRect(eng::Rect(0.f, 0.f, visible.width, visible.height * 1.5f));
+
+    // 11. The background behind the world layer.
     worldLayer = eng::Layer::create();
+    addChild(background, -100);
     addChild(worldLayer, 0);
+
+    // 12. What lives in the world (guns, vehicles and effects arrive with their own systems).
+    blood = new Blood(worldLayer, world, BLOOD_DROPS);
+    ennemisPool = new EnnemisPool();
+    player = new Player(worldLayer, world, blood, nullptr, ennemisPool, nullptr);
+
+    // 13. The camera moves the world layer after the hero.
+    camera = PlayerCamera::create(static_cast<eng::Node*>(player));
+    camera->setOffset();
+    worldLayer->runAction(camera);
+
+    // 14. The jump button of the first control scheme, 10 units from the lower-left corner.
+    if (gameplayType() == GAMEPLAY_JUMP_BUTTON) {
+        jumpButton = eng::Button::create("bt_jump.png", "bt_jump.png", "", eng::TextureResType::PLIST);
+        if (jumpButton) {
+            jumpButton->setScale(JUMP_BUTTON_SCALE);
+            jumpButton->setTouchEnabled(true);
+            const eng::Size size = jumpButton->getContentSize() * JUMP_BUTTON_SCALE;
+            jumpButton->setPosition(
+                eng::Vec2(JUMP_BUTTON_MARGIN + size.width / 2.f, JUMP_BUTTON_MARGIN + size.height / 2.f));
+            jumpButton->addTouchEventListener(
+                [this](eng::Ref* sender, eng::Button::TouchEventType type) { touchEvent(sender, (int)type); });
+            addChild(jumpButton, 0);
+        }
+    }
+
+    // 15. The background centred on the screen.
+    background->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
+
+    // 16. The endless world.
+    scroller = new Scroller(worldLayer, world, player, blood, ennemisPool, nullptr);
 
     // 17. Crosshair parked off screen.
     if (crosshair) {
@@ -130,7 +213,6 @@ bool Game::init() {
     // 24. Title state.
     keyboardFire = false;
     state = GAME_STATE_NONE;
-    (void)visible;
     initTitle();
     return true;
 }
@@ -146,8 +228,25 @@ void Game::initTitle() {
     audio.setEffectsVolume(playerInfo->isSoundActive() ? 1.f : 0.f);
 
     updateShader();
+    // The sky behind the world: the current ambiance's colours once ambiances exist;
+    // until then one fixed day sky, light at the horizon.
+    background->setBottomLeftColor(SKY_BOTTOM);
+    background->setBottomRightColor(SKY_BOTTOM);
+    background->setTopLeftColor(SKY_TOP);
+    background->setTopRightColor(SKY_TOP);
+
+    // 5. The hero hangs from the helicopter again.
+    titleLayer->customInit(worldLayer, world, player);
+
+    // 7. A fresh demo run from the first chunk.
+    player->setDemoMode(true);
+    player->reset();
+    scroller->setDemoMode(true);
+    scroller->reset();
+    camera->reset();
 
     worldLayer->setVisible(true);
+    background->setVisible(true);
     state = GAME_STATE_TITLE;
 }
 
@@ -157,7 +256,11 @@ void Game::updateShader() {
 
 void Game::initGame() {
     if (state == GAME_STATE_PLAYING) return;
+    titleLayer->setVisible(false);
     eng::log("reset");
+    // The demo run goes on as the real run: neither is reset.
+    player->setDemoMode(false);
+    scroller->setDemoMode(false);
     GameInfo::getInstance()->getScoreInfo()->resetScore();
     ++RunStats::get().runsStarted;
     state = GAME_STATE_PLAYING;
@@ -192,20 +295,44 @@ void Game::updateTitle(float dt) {
         eng::log("music coef %f", volume);
     }
 
+    player->update(dt);
+    scroller->update(dt, cameraLeftEdge(), DEMO_STREAM_SPEED_X, 0.f);
     contactsListener->update(dt);
+    titleLayer->update(dt);
 }
 
 void Game::updateGame(float dt) {
+    // The helicopter keeps flying off after Play.
+    titleLayer->update(dt);
     GameInfo::getInstance()->getScoreInfo()->update(dt);
+    if (player->isDead()) {
+        state = GAME_STATE_GAME_OVER;
+        gameOverStarted = false;
+        return;
+    }
     stepWorld(dt);
+    scroller->update(dt, cameraLeftEdge(), player->getSpeedX(), player->getSpeedY());
+    if (keyboardFire) {
+        const eng::Vec2& at = player->getPosition();
+        player->fireGun(eng::Vec2(at.x + AIM_AHEAD, at.y + player->getGunYOffset()));
+    }
+    player->update(dt);
     contactsListener->update(dt);
 }
 
 void Game::updateGameOver(float dt) {
+    if (!gameOverStarted) {
+        // Once per game over: the hero's body stops and the enemies stop aiming at him.
+        gameOverStarted = true;
+        player->getPhysic()->reset();
+        scroller->gameOver();
+    }
     eng::AudioEngine& audio = eng::AudioEngine::getInstance();
     if (audio.getBackgroundMusicVolume() > 0.f)
         audio.setBackgroundMusicVolume(std::max(0.f, audio.getBackgroundMusicVolume() - dt));
     stepWorld(dt);
+    player->update(dt);
+    scroller->update(dt, cameraLeftEdge(), player->getSpeedX(), player->getSpeedY());
     contactsListener->update(dt);
 }
 
@@ -233,23 +360,37 @@ void Game::notify(BaseEvent& event) {
     }
 }
 
-void Game::touchEvent(eng::Ref*, int) {}
+void Game::touchEvent(eng::Ref*, int) {
+    // Press, move, release and cancel alike: the button never ends a jump.
+    player->startJump();
+}
 
 void Game::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event*) {
     if (state != GAME_STATE_PLAYING) return;
-    const int scheme = Gamedata::getInstance()->getGameplayData()->getGameplayType();
+    const int scheme = gameplayType();
     const float halfWidth = eng::Director::getInstance()->getVisibleSize().width / 2.f;
     for (eng::Touch* touch : touches) {
         switch (scheme) {
             case GAMEPLAY_JUMP_BUTTON:
                 aimTouch = touch;
                 break;
+            case GAMEPLAY_TOUCH_CIRCLE: {
+                const float radius = touchCircleRadius();
+                if (screenToWorld(touch->getLocation()).distance(player->getPosition()) < radius) {
+                    player->startJump();
+                    aimTouch = nullptr;
+                } else {
+                    aimTouch = touch;
+                }
+                break;
+            }
             case GAMEPLAY_SPLIT_AHEAD:
             case GAMEPLAY_SPLIT_STICK:
                 if (touch->getLocation().x > halfWidth) {
                     aimTouch = touch;
                     stickCentre = touch->getLocation() - eng::Vec2(200.f, 0.f);
                 } else {
+                    player->startJump();
                     jumpTouch = touch;
                 }
                 break;
@@ -261,7 +402,7 @@ void Game::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event*) 
 
 void Game::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event*) {
     if (state != GAME_STATE_PLAYING) return;
-    const int scheme = Gamedata::getInstance()->getGameplayData()->getGameplayType();
+    const int scheme = gameplayType();
     const float halfWidth = eng::Director::getInstance()->getVisibleSize().width / 2.f;
     for (eng::Touch* touch : touches) {
         switch (scheme) {
@@ -279,6 +420,7 @@ void Game::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event*) 
         if (aimTouch && aimTouch->getStartLocation() == start) {
             aimTouch = nullptr;
         } else if (jumpTouch && jumpTouch->getStartLocation() == start) {
+            player->endJump();
             jumpTouch = nullptr;
         }
     }
@@ -286,12 +428,17 @@ void Game::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event*) 
 
 void Game::onKeyPressed(eng::KeyCode code, eng::Event*) {
     if (code == eng::KeyCode::SHIFT_LEFT || code == eng::KeyCode::SHIFT_RIGHT) keyboardFire = true;
+    if (code == eng::KeyCode::SPACE) player->startJump();
 }
 
 void Game::onKeyReleased(eng::KeyCode code, eng::Event*) {
     switch (code) {
         case eng::KeyCode::SHIFT_LEFT:
         case eng::KeyCode::SHIFT_RIGHT: keyboardFire = false; break;
+        case eng::KeyCode::SPACE: player->endJump(); break;
+        case eng::KeyCode::K:
+            if (devKeysEnabled) player->kill();
+            break;
         case eng::KeyCode::D: {
             eng::Director* director = eng::Director::getInstance();
             director->setDisplayStats(!director->isDisplayStats());

@@ -16,12 +16,15 @@ class Sprite;
 class Touch;
 class Event;
 class Ref;
+class Button;
 class EventListenerTouchAllAtOnce;
 class EventListenerKeyboard;
 }  // namespace eng
 
 class Scroller;
 class Player;
+class Blood;
+class EnnemisPool;
 class GradientSprite;
 class PlayerCamera;
 class WhiteFlash;
@@ -116,7 +119,11 @@ private:
     int state = GAME_STATE_NONE;
 
     bool backKeyEnabled = true;
-    eng::Sprite* jumpButton = nullptr;
+    eng::Button* jumpButton = nullptr;
+    Blood* blood = nullptr;              ///< owned
+    EnnemisPool* ennemisPool = nullptr;  ///< owned
+    /// The first game-over frame has done its one-time work.
+    bool gameOverStarted = false;
 
     void stepWorld(float dt);
     float cameraLeftEdge() const;

@@ -1,6 +1,7 @@
 #include "player/Player.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "SkeletonNode.h"
 #include "app/Director.h"
@@ -103,6 +104,21 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
     if (layer) layer->addChild(landingClip_, LANDING_CLIP_Z);
     fallSensor_ = new ExplosiveSensor(physic_, this, ExplosiveSensor::DEFAULT_LIFETIME, landingClip_, LANDING_RADIUS,
                                       LANDING_POWER, false);
+
+    // The entity books each one-shot name the first time it plays; book them
+    // all now so that a run never allocates for its first jump, fall or shot.
+    std::vector<std::string> bodyShots = {ANIME_JUMP, ANIME_JUMP_DOWN, ANIME_DEAD_BULLETS};
+    std::vector<std::string> armShots = {ANIME_SLICE};
+    for (const WeaponDescriptor& weapon : data.getWeapons())
+        armShots.push_back(ANIME_SHOOT_PREFIX + weapon.getName() + ANIME_SHOOT_SUFFIX);
+    for (const std::string& name : bodyShots) displayAnimation(0, name, false);
+    for (const std::string& name : armShots) displayAnimation(1, name, false);
+    skeleton_->clearTracks();
+    for (const std::string& name : bodyShots) hasAnimeEnded(name);  // forget these ends
+    for (const std::string& name : armShots) hasAnimeEnded(name);
+    resetDisplayedAnime(0);
+    resetDisplayedAnime(1);
+    skeleton_->update(0.f);
     reset();
 }
 
@@ -262,7 +278,10 @@ void Player::update(float dt) {
 void Player::run() {
     // A fresh gun is loaded with the weapon's ammunition; one of 0 has none.
     const bool armed = currentWeapon_ && currentWeapon_->getAmmoCount() != 0;
-    displayAnimation(0, armed ? runAnimeName_ : ANIME_RUN, true);
+    if (armed)
+        displayAnimation(0, runAnimeName_, true);
+    else
+        displayAnimation(0, ANIME_RUN, true);
     state_ = PLAYER_RUNNING;
 }
 

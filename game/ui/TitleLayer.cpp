@@ -31,11 +31,13 @@ TitleLayer* TitleLayer::create() { return eng::createAndInit<TitleLayer>(); }
 
 TitleLayer::TitleLayer() : Listener(BaseEvent::CLOSE_LAYER) {}
 
-TitleLayer::~TitleLayer() {
-    if (copter_) {
-        copter_->removeFromParent();
-        copter_->release();
-    }
+TitleLayer::~TitleLayer() { destroyCopter(); }
+
+void TitleLayer::destroyCopter() {
+    if (!copter_) return;
+    copter_->removeFromParent();
+    copter_->release();
+    copter_ = nullptr;
 }
 
 bool TitleLayer::init() {

@@ -64,6 +64,9 @@ public:
     void notify(BaseEvent& event) override;
 
     void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
+    /// Gets rid of the helicopter (its body dies with the world: the owner of the
+    /// world calls this before destroying it). The next customInit builds a new one.
+    void destroyCopter();
 
     bool isReady() const { return ready_; }
     TitleCopter* getCopter() const { return copter_; }

@@ -5,10 +5,7 @@
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "data/PlayerData.h"
-#if __has_include("physics/ExplosiveSensor.h")
 #include "physics/ExplosiveSensor.h"
-#define RR_HAVE_EXPLOSIVE_SENSOR 1
-#endif
 #include "player/PlayerCamera.h"
 #include "progression/ScoreInfo.h"
 #include "progression/StatsManager.h"
@@ -228,12 +225,7 @@ void GroundTile::collided(int ownFixtureId, Collider* other, int otherFixtureId)
 }
 
 void GroundTile::checkExplosion(ExplosiveSensor* sensor) {
-#ifndef RR_HAVE_EXPLOSIVE_SENSOR
-    (void)sensor;
-    eng::log("explosion ignored: no explosion sensor in this build");
-    return;
-#else
-    if (!sensor || sensor->getState() != 1 || destroyed_) return;
+    if (!sensor || sensor->getState() != ExplosiveSensor::STATE_EXPLODING || destroyed_) return;
     float power = sensor->getPower(getPosition());
     eng::log("explosion power %f _life", power);
     if ((float)hardness_ - power > 0.f && life_ >= 1) return;
@@ -243,7 +235,6 @@ void GroundTile::checkExplosion(ExplosiveSensor* sensor) {
         addScore(pd ? pd->getScoreGroundExplode() : 0);
     }
     destroyTile();
-#endif
 }
 
 void GroundTile::destroyTileState() {

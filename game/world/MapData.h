@@ -18,7 +18,7 @@ public:
     };
 
     /// The size every chunk file has (cells, and the tile size in pixels).
-    static constexpr int CHUNK_COLUMNS = 32;
+    static constexpr int CHUNK_COLUMNS = 20;
     static constexpr int CHUNK_ROWS = 16;
     static constexpr int CHUNK_TILE_SIZE = 64;
     /// Row of the ground surface over the two first and two last columns of

@@ -175,6 +175,26 @@ void parkFrom(std::vector<GroundTile*>& slots, std::vector<GroundTile*>& spares,
 }
 }  // namespace
 
+void ScrollableLayer::reserveBlocks(int cells) {
+    if (cells <= 0) return;
+    scratchStates_.reserve((size_t)cells);
+    for (Kind kind : {Kind::GROUND, Kind::BACKGROUND}) {
+        std::vector<GroundTile*>& slots = kind == Kind::GROUND ? blocks_ : bgBlocks_;
+        std::vector<GroundTile*>& spares = kind == Kind::GROUND ? spareBlocks_ : spareBgBlocks_;
+        if ((int)slots.size() < cells) {
+            slots.resize((size_t)cells, nullptr);
+            spares.resize((size_t)cells, nullptr);
+        }
+        for (int i = 0; i < cells; ++i) {
+            if (slots[(size_t)i] || spares[(size_t)i]) continue;
+            GroundTile* t = new GroundTile(layer_, eng::Vec2(), world_, nullptr, i, this, tilesPool_,
+                                           descriptorOf(kind == Kind::GROUND ? 1 : 0));
+            t->resetPosition();
+            spares[(size_t)i] = t;
+        }
+    }
+}
+
 void ScrollableLayer::construct(const std::string& name) {
     // Grids still held (a layout without the streamer's reset) go back first.
     resetVehicleMapData();

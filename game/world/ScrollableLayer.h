@@ -99,6 +99,10 @@ public:
     /// Gives the vehicle chunk's grids back to the registry.
     void resetVehicleMapData();
 
+    /// Makes the block objects of `cells` cells up front (parked), so that the first layout of a
+    /// chunk on this layer allocates nothing either.
+    void reserveBlocks(int cells);
+
     /// Centre of cell `index` of `grid` relative to the chunk origin.
     void tilePositionFromIndex(int index, const MapData* grid, eng::Vec2& out) const;
     /// Fills `grid` from a tile layer: solid for a non-zero id.

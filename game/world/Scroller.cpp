@@ -116,9 +116,9 @@ std::map<int, int> Scroller::warmGrids(MapDatas& registry, const std::vector<std
                 // Only the storage matters: sized like the grid, then back to an empty one.
                 states.assign((size_t)(m->getWidth() * m->getHeight()), MapData::BLOC_EMPTY);
                 if (m->getStates().empty()) {
+                    // Copy-assigning keeps a vector's storage: fill once, then empty again.
                     m->init(states);
                     m->init(std::vector<int>());
-                    m->getStates().reserve(states.size());
                 }
                 m->reset();
                 registry.setMapDataAvailable(name, m);
@@ -156,10 +156,8 @@ void Scroller::gameOver() {
 }
 
 void Scroller::updateDifficulty(int& difficulty) {
-    if (!demoMode_ && chunkCounter_ % CHUNKS_PER_DIFFICULTY == 0) {
-        difficulty += 1;
-        if (&difficulty == &difficulty_) RunStats::get().difficulty = difficulty_;
-    }
+    if (!demoMode_ && chunkCounter_ % CHUNKS_PER_DIFFICULTY == 0) difficulty += 1;
+    RunStats::get().difficulty = difficulty_;
 }
 
 const std::string* Scroller::getRandomLevelName() {
@@ -186,12 +184,24 @@ void Scroller::layOut(ScrollableLayer* chunk, const eng::Vec2& at) {
 }
 
 void Scroller::deleteChunks() {
-    delete pending_;
     pending_ = nullptr;
-    for (ScrollableLayer* c : spare_) delete c;
-    for (ScrollableLayer* c : active_) delete c;
     spare_.clear();
     active_.clear();
+    for (ScrollableLayer* c : layers_) delete c;
+    layers_.clear();
+}
+
+void Scroller::recycleChunks() {
+    // Each layer gives back the grids it holds and parks its blocks; the objects are kept,
+    // so a new title neither frees nor makes a block.
+    for (ScrollableLayer* c : layers_) c->reset(true);
+    pending_ = nullptr;
+    spare_.clear();
+    active_.clear();
+    while (layers_.size() < (size_t)kChunkLayers) {
+        layers_.push_back(newChunkLayer());
+        layers_.back()->reserveBlocks(MapData::CHUNK_COLUMNS * MapData::CHUNK_ROWS);
+    }
 }
 
 void Scroller::reset() {
@@ -206,13 +216,13 @@ void Scroller::reset() {
     if (coinPool_) coinPool_->reset();
     if (explosion_) explosion_->reset();
 
-    deleteChunks();
+    recycleChunks();
     nextX_ = 0.f;
     switchX_ = 0.f;
 
     for (ParallaxLayer* p : parallax_) p->init(heroX());
 
-    ScrollableLayer* a = newChunkLayer();
+    ScrollableLayer* a = layers_[0];
     layOut(a, eng::Vec2(0.f, 0.f));
     active_.push_back(a);
     ++chunkCounter_;
@@ -220,7 +230,7 @@ void Scroller::reset() {
     switchX_ = a->getLayerWidth();
     nextX_ += a->getLayerWidth();
 
-    ScrollableLayer* b = newChunkLayer();
+    ScrollableLayer* b = layers_[1];
     layOut(b, eng::Vec2(a->getLayerWidth(), 0.f));
     nextX_ += b->getLayerWidth();
     active_.push_back(b);
@@ -231,7 +241,7 @@ void Scroller::reset() {
     b->init(false);
     updateDifficulty(difficulty_);
 
-    spare_.push_back(newChunkLayer());
+    spare_.push_back(layers_[2]);
 }
 
 void Scroller::update(float dt, float cameraLeft, float speedX, float speedY) {

@@ -52,7 +52,8 @@ public:
     Scroller(const Scroller&) = delete;
     Scroller& operator=(const Scroller&) = delete;
 
-    /// A fresh world from x = 0: two chunks placed, one spare.
+    /// A fresh world from x = 0: two chunks placed, one spare. The three chunk layers are
+    /// recycled rather than rebuilt (their grids go back, their blocks are parked).
     void reset();
     /// `cameraLeft`: world x of the screen's left edge; speeds: the hero's, m/s.
     void update(float dt, float cameraLeft, float speedX, float speedY);
@@ -101,8 +102,11 @@ private:
     ScrollableLayer* newChunkLayer();
     void layOut(ScrollableLayer* chunk, const eng::Vec2& at);
     void deleteChunks();
+    void recycleChunks();
     float heroX() const;
 
+    /// The three chunk layers, made at the first reset and recycled for the life of the streamer.
+    std::vector<ScrollableLayer*> layers_;
     std::vector<ScrollableLayer*> active_;
     std::vector<ScrollableLayer*> spare_;
     ScrollableLayer* pending_ = nullptr;

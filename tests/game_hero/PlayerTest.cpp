@@ -326,3 +326,39 @@ TEST(PlayerVehicleDraw, JetpackOnHalfTheDrawsMotorbikeAndJeepOnAQuarterEach) {
     } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 1}, {5, 1}, {6, 2}, {7, 3}, {2147483647L, 3}};
     for (const auto& c : cases) EXPECT_EQ(Player::vehicleIdFromRandom(c.r), c.id) << c.r;
 }
+
+TEST_F(HeroTest, ResetArmsTheWeaponWonForTheRunOnceThenTheFirst) {
+    buildHero();
+    PlayerInfo* info = GameInfo::getInstance()->getPlayerInfo();
+    const struct {
+        int nextWeapon;
+        const char* expected;
+    } cases[] = {{2, "pompe"}, {0, "gun"}, {99, "gun"}, {-3, "gun"}};
+    for (const auto& c : cases) {
+        info->setNextWeaponIndex(c.nextWeapon);
+        player->reset();
+        ASSERT_NE(player->getCurrentWeapon(), nullptr);
+        EXPECT_EQ(player->getCurrentWeapon()->getName(), c.expected) << c.nextWeapon;
+        EXPECT_EQ(info->getNextWeaponIndex(), 0) << c.nextWeapon;  // used once
+        EXPECT_EQ(player->getCurrentAnime(1), std::string("shoot_") + c.expected + "_front");
+    }
+    // The weapon sets the gun's place and the run animation.
+    info->setNextWeaponIndex(2);
+    player->reset();
+    EXPECT_FLOAT_EQ(player->getGunXOffset(), player->getCurrentWeapon()->getBulletOffset().x + 20.f);
+    EXPECT_FLOAT_EQ(player->getGunYOffset(), player->getCurrentWeapon()->getBulletOffset().y + 30.f);
+    player->run();
+    EXPECT_EQ(player->getCurrentAnime(0), "run_pompe");
+}
+
+TEST_F(HeroTest, WithoutWeaponsTheHeroRunsBareHanded) {
+    loadData({{"weapons", "[]"}});
+    buildHero();
+    EXPECT_EQ(player->getCurrentWeapon(), nullptr);
+    EXPECT_FLOAT_EQ(player->getGunXOffset(), 20.f);
+    EXPECT_FLOAT_EQ(player->getGunYOffset(), 30.f);
+    landOnGround();
+    EXPECT_EQ(player->getCurrentAnime(0), Player::ANIME_RUN);
+    player->fireGun(player->getPosition() + eng::Vec2(150.f, 0.f));  // nothing to fire: no crash
+    EXPECT_EQ(player->getState(), Player::PLAYER_RUNNING);
+}

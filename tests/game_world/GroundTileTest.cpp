@@ -2,6 +2,8 @@
 
 #include "2d/Sprite.h"
 #include "WorldFixture.h"
+#include "physics/ContactsListener.h"
+#include "physics/ExplosiveSensor.h"
 #include "physics/PhysicNode.h"
 #include "app/RunStats.h"
 #include "data/PlayerData.h"
@@ -34,7 +36,8 @@ public:
 class FakeGrenade : public FakeCollider, public ExplosiveCarrier {
 public:
     explicit FakeGrenade(int type) : FakeCollider(type) {}
-    ExplosiveSensor* getSensor() override { return nullptr; }
+    ExplosiveSensor* getSensor() override { return sensor; }
+    ExplosiveSensor* sensor = nullptr;
 };
 
 class GroundTileTest : public WorldTest {
@@ -254,6 +257,88 @@ TEST_F(GroundTileTest, DestructorGivesTheHeldTileBackDetached) {
     tile = nullptr;
     EXPECT_EQ(pool->getFreeCount(1), freeBefore + 1);
     EXPECT_EQ(t->getNode()->getCollider(), nullptr);
+}
+
+struct ExplosionCase {
+    int hardness;
+    float power;
+    bool destroyed;
+};
+
+class GroundTileExplosion : public GroundTileTest, public ::testing::WithParamInterface<ExplosionCase> {};
+
+TEST_P(GroundTileExplosion, PowerAgainstHardness) {
+    const ExplosionCase c = GetParam();
+    GroundTile block(layer, cellWorld(20, 12), world, grid, 20 + 12 * 32, &spy, pool,
+                     TileDescriptor("tiles/ground", c.hardness, 0.f, 1));
+    block.setPosition(0.f, 0.f);
+    block.update(0.f);
+    ASSERT_TRUE(block.isEnabled());
+    const float radius = 100.f;
+    PhysicNode* node = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, nullptr, 20,
+                                                Collider::COLLISION_PLAYER_BULLET, 0, 0, false, false);
+    node->setPosition(block.getPosition().x + (radius - c.power), block.getPosition().y);
+    FakeGrenade grenade(Collider::COLLISION_PLAYER_BULLET);
+    ExplosiveSensor sensor(node, &grenade, 8, nullptr, radius, 1.f, true);
+    grenade.sensor = &sensor;
+
+    block.collided(0, &grenade, Collider::EXPLOSION_SENSOR_FIXTURE);  // idle sensor: nothing
+    EXPECT_FALSE(block.isDestroyed());
+    sensor.createSensor();
+    ASSERT_NEAR(sensor.getPower(block.getPosition()), c.power, 1e-3f);
+    block.collided(0, &grenade, Collider::EXPLOSION_SENSOR_FIXTURE);
+    EXPECT_EQ(block.isDestroyed(), c.destroyed);
+    // Bullet damage does not weaken a block against explosions.
+    EXPECT_EQ(score()->getTempScore(),
+              c.destroyed ? Gamedata::getInstance()->getPlayerData()->getScoreGroundExplode() : 0);
+    sensor.reset();
+    delete node;
+}
+
+INSTANTIATE_TEST_SUITE_P(Power5, GroundTileExplosion,
+                         ::testing::Values(ExplosionCase{3, 5.f, true}, ExplosionCase{5, 5.f, true},
+                                           ExplosionCase{6, 5.f, false}, ExplosionCase{0, 0.f, true}));
+
+TEST_F(GroundTileTest, EnemyExplosionBreaksWithoutScoreAndDoneSensorsAreIgnored) {
+    tile->update(0.f);
+    PhysicNode* node = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, nullptr, 20,
+                                                Collider::COLLISION_ENEMY, 0, 0, false, false);
+    node->setPosition(tile->getPosition().x, tile->getPosition().y + 50.f);
+    FakeGrenade kamikaze(Collider::COLLISION_ENEMY);
+    ExplosiveSensor sensor(node, &kamikaze, 8, nullptr, 200.f, 1.f, false);
+    kamikaze.sensor = &sensor;
+    sensor.createSensor();
+    tile->collided(0, &kamikaze, 0);  // the kamikaze's body: nothing
+    EXPECT_FALSE(tile->isDestroyed());
+    tile->collided(0, &kamikaze, Collider::EXPLOSION_SENSOR_FIXTURE);
+    EXPECT_TRUE(tile->isDestroyed());
+    EXPECT_EQ(score()->getTempScore(), 0);
+    sensor.reset();
+    delete node;
+}
+
+TEST_F(GroundTileTest, HeroLandingExplosionReachesTheGroundThroughTheContactQueue) {
+    // The road of a blast: the sensor touches the block in the step, the queue delivers it after.
+    ContactsListener contacts;
+    world->SetContactListener(&contacts);
+    tile->update(0.f);
+    FakePlayerCollider player;
+    PhysicNode* node = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, &player, 40,
+                                                Collider::COLLISION_PLAYER, 0, 0, false, false);
+    node->enableGravity(false);
+    node->setPosition(tile->getPosition().x, tile->getPosition().y + 70.f);
+    ExplosiveSensor fall(node, &player, 8, nullptr, 250.f, 1.f, false);
+    player.fallSensor = &fall;
+    fall.createSensor();
+    world->Step(1.f / 60.f, 2, 1);
+    contacts.update(1.f / 60.f);
+    EXPECT_TRUE(tile->isDestroyed());
+    EXPECT_EQ(spy.destroyed.size(), 1u);
+    fall.reset();
+    world->Step(1.f / 60.f, 2, 1);
+    contacts.update(1.f / 60.f);
+    world->SetContactListener(nullptr);
+    delete node;
 }
 
 }  // namespace

@@ -216,3 +216,24 @@ TEST_F(ScrollerTest, StreamsUnderAFollowingCameraWithoutAllocatingAfterTheFirstR
 }
 
 }  // namespace
+
+namespace {
+
+using ScrollerWithoutLevels = worldtest::WorldTest;
+
+TEST_F(ScrollerWithoutLevels, DataWithoutLevelsStreamsNothingAndNeverCrashes) {
+    loadData(gamedataWith({{"levels", "{}"}}));
+    captureLog();
+    EnnemisPool enemies;
+    Scroller scroller(layer, world, &hero, nullptr, &enemies, nullptr);
+    scroller.setDemoMode(false);
+    scroller.reset();
+    EXPECT_TRUE(logged("no level chunk to lay out"));
+    EXPECT_EQ(scroller.getActiveChunks().size(), 2u);
+    EXPECT_FLOAT_EQ(scroller.getNextX(), 0.f);
+    for (int i = 0; i < 30; ++i) scroller.update(1.f / 60.f, 10.f * (float)i, 0.f, 0.f);
+    for (ScrollableLayer* c : scroller.getActiveChunks()) EXPECT_EQ(c->getMapData(), nullptr);
+    EXPECT_EQ(scroller.getRandomLevelName(), nullptr);
+}
+
+}  // namespace

@@ -11,7 +11,7 @@ generated chunk (same seed, same output), so only run it when starting over.
 --check only verifies, for every chunk on disk, that its borders sit at the
 common entry height and that a hero who runs, jumps and climbs can cross it.
 
-Chunk geometry: 32 columns x 16 rows of 64-pixel cells, row 0 at the top.
+Chunk geometry: 20 columns x 16 rows of 64-pixel cells, row 0 at the top.
 Every chunk enters and leaves with its ground surface at row ENTRY_ROW (solid
 from there to the bottom) over its two first and two last columns, so any two
 chunks join. Hero reach with the shipped player values (gravity 50 m/s^2,
@@ -31,7 +31,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 LEVELS_DIR = os.path.join(ROOT, "assets", "levels")
 GAMEDATA = os.path.join(ROOT, "assets", "gamedata.json")
 
-W, H, T = 32, 16, 64
+W, H, T = 20, 16, 64
 ENTRY_ROW = 12          # surface row at both borders
 MIN_SURFACE_ROW = 4     # highest ground allowed
 MAX_SURFACE_ROW = 13    # lowest ground allowed (3 rows stay below)

@@ -1,0 +1,162 @@
+// The first playable run through the real gameplay scene: the demo under the
+// title, the tap, the drop with the landing explosion, the run and the jump,
+// the fall into a hole and the game over.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "2d/Button.h"
+#include "2d/Scene.h"
+#include "app/Director.h"
+#include "app/Game.h"
+#include "app/RunStats.h"
+#include "base/Log.h"
+#include "data/Gamedata.h"
+#include "data/GameplayData.h"
+#include "input/EventDispatcher.h"
+#include "io/FileUtils.h"
+#include "io/KeyValueStore.h"
+#include "physics/ExplosiveSensor.h"
+#include "physics/PhysicNode.h"
+#include "player/Player.h"
+#include "player/PlayerCamera.h"
+#include "ui/TitleLayer.h"
+#include "vehicles/TitleCopter.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Director::getInstance()->reset();
+        eng::KeyValueStore::getInstance().open(":memory:");
+        // The shipped data, with a camera spring stiff enough to keep up with the
+        // demo's 1000 pixels per second, so the world streams under the hero.
+        dataDir = std::filesystem::temp_directory_path() / ("rr_hero_flow_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir);
+        std::string text;
+        ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", text));
+        const std::string key = "\"camera_force_coef\":";
+        const size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, text.find(',', at) - at, key + " 5.0");
+        ASSERT_TRUE(eng::FileUtils::writeFileAtomic((dataDir / "gamedata.json").string(), text));
+        // Loaded here: the game data, once loaded, stays for the program's life.
+        Gamedata::getInstance()->initFromText(text);
+
+        savedPaths = eng::FileUtils::getInstance().getSearchPaths();
+        eng::FileUtils::getInstance().setSearchPaths({dataDir.string(), RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
+        eng::setLogSink([](const std::string&) {}, true);
+        eng::Director::getInstance()->runWithScene(Game::createScene());
+        eng::Director::getInstance()->mainLoop(0.f);
+        game = Game::current();
+        ASSERT_NE(game, nullptr);
+        player = game->getPlayer();
+        ASSERT_NE(player, nullptr);
+    }
+    void TearDown() override {
+        eng::Director::getInstance()->reset();
+        eng::FileUtils::getInstance().setSearchPaths(savedPaths);
+        eng::clearLogSink();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop(kDt);
+    }
+    bool framesUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            frames(1);
+            if (done()) return true;
+        }
+        return false;
+    }
+    void tap(const eng::Vec2& at = eng::Vec2(700.f, 500.f)) {
+        eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+        d->handleTouchBegin(7, at);
+        d->handleTouchEnd(7, at);
+    }
+
+    std::filesystem::path dataDir;
+    std::vector<std::string> savedPaths;
+    Game* game = nullptr;
+    Player* player = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GameFlowTest, TitleDemoTapLandingRunJumpAndFallIntoAHole) {
+    // The demo: the hero hangs from the helicopter and the world streams by.
+    ASSERT_EQ(game->getState(), Game::GAME_STATE_TITLE);
+    TitleLayer* title = game->getTitleLayer();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(player->isDemoMode());
+    const float startX = player->getPositionX();
+    frames(60);
+    EXPECT_NEAR(player->getPositionX() - startX, 1000.f, 20.f);
+    EXPECT_NEAR(player->getPositionY(), Player::BASE_HEIGHT, 10.f);
+    EXPECT_NEAR(title->getCopter()->getPositionX(), player->getPositionX() - 2.f, 1e-3f);
+    // The camera keeps him on screen.
+    EXPECT_TRUE(PlayerCamera::getInstance()->isVisible(player->getPosition(), eng::Vec2()));
+
+    tap();  // the cover is still up
+    frames(1);
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_TITLE);
+
+    frames(200);  // past the 4 s fade
+    const RunStats before = RunStats::get();
+    tap();
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_PLAYING);
+    EXPECT_FALSE(player->isDemoMode());
+    EXPECT_FALSE(title->isVisible());
+    EXPECT_EQ(title->getCopter()->getFollowedPlayer(), nullptr);
+
+    // The drop ends in the landing explosion, which breaks the ground it reaches.
+    ExplosiveSensor* sensor = player->getFallSensor();
+    ASSERT_TRUE(framesUntil([&] { return sensor->getState() == ExplosiveSensor::STATE_EXPLODING; }, 300));
+    EXPECT_GT(player->getPositionY(), 0.f);
+    frames(10);
+    EXPECT_GT(RunStats::get().blocksDestroyed, before.blocksDestroyed);
+
+    // Running on, and a jump from the space key once on the ground.
+    ASSERT_TRUE(framesUntil([&] { return player->getState() == Player::PLAYER_RUNNING; }, 600));
+    eng::Director::getInstance()->getEventDispatcher()->dispatchKey(eng::KeyCode::SPACE, true);
+    EXPECT_EQ(player->getState(), Player::PLAYER_JUMPING);
+    eng::Director::getInstance()->getEventDispatcher()->dispatchKey(eng::KeyCode::SPACE, false);
+    frames(5);
+    EXPECT_GT(player->getSpeedY(), 0.f);
+
+    // Over a hole: below -100 the run ends, with lives left.
+    ASSERT_GT(player->getLife(), 0);
+    player->getPhysic()->setPosition(player->getPositionX(), -200.f);
+    frames(2);
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_GAME_OVER);
+    frames(60);  // the world goes on behind the game over
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_GAME_OVER);
+}
+
+TEST_F(GameFlowTest, TheJumpButtonOfTheFirstSchemeStartsJumps) {
+    ASSERT_EQ(Gamedata::getInstance()->getGameplayData()->getGameplayType(), Game::GAMEPLAY_JUMP_BUTTON);
+    frames(250);
+    tap();
+    ASSERT_EQ(game->getState(), Game::GAME_STATE_PLAYING);
+    ASSERT_TRUE(framesUntil([&] { return player->getState() == Player::PLAYER_RUNNING; }, 600));
+    // The button sits 10 units from the lower-left corner; a press on it jumps.
+    eng::Button* button = nullptr;
+    for (eng::Node* child : game->getChildren())
+        if (auto* b = dynamic_cast<eng::Button*>(child)) button = b;
+    ASSERT_NE(button, nullptr);
+    const eng::Size size = button->getContentSize() * 0.3f;
+    EXPECT_FLOAT_EQ(button->getPositionX(), 10.f + size.width / 2.f);
+    EXPECT_FLOAT_EQ(button->getPositionY(), 10.f + size.height / 2.f);
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    d->handleTouchBegin(3, button->getPosition());
+    EXPECT_EQ(player->getState(), Player::PLAYER_JUMPING);
+    d->handleTouchEnd(3, button->getPosition());
+    EXPECT_EQ(player->getState(), Player::PLAYER_JUMPING);
+}
