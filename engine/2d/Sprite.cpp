@@ -182,29 +182,26 @@ Quad Sprite::computeQuad(const AffineTransform& transform) const {
         q.br.u = 1.f; q.br.v = 1.f;
         q.tl.u = 0.f; q.tl.v = 0.f;
         q.tr.u = 1.f; q.tr.v = 0.f;
-    } else if (rectRotated_) {
-        // Stored turned 90° clockwise: the picture's left edge runs along the top row.
-        float left = rect_.origin.x / tw;
-        float right = (rect_.origin.x + rect_.size.height) / tw;
-        float top = rect_.origin.y / th;
-        float bottom = (rect_.origin.y + rect_.size.width) / th;
-        if (flippedX_) std::swap(top, bottom);
-        if (flippedY_) std::swap(left, right);
-        q.bl.u = left;  q.bl.v = top;
-        q.br.u = left;  q.br.v = bottom;
-        q.tl.u = right; q.tl.v = top;
-        q.tr.u = right; q.tr.v = bottom;
     } else {
-        float left = rect_.origin.x / tw;
-        float right = (rect_.origin.x + rect_.size.width) / tw;
-        float top = rect_.origin.y / th;
-        float bottom = (rect_.origin.y + rect_.size.height) / th;
+        // Texture span of the frame. A rotated frame is stored turned 90° clockwise: the
+        // picture's x runs down the rows (v) and its y along the columns (u).
+        float u0 = rect_.origin.x / tw;
+        float v0 = rect_.origin.y / th;
+        float u1 = (rect_.origin.x + (rectRotated_ ? rect_.size.height : rect_.size.width)) / tw;
+        float v1 = (rect_.origin.y + (rectRotated_ ? rect_.size.width : rect_.size.height)) / th;
+        // The picture's left/right and bottom/top ends, in whichever axis carries them.
+        float left = rectRotated_ ? v0 : u0, right = rectRotated_ ? v1 : u1;
+        float bottom = rectRotated_ ? u0 : v1, top = rectRotated_ ? u1 : v0;
         if (flippedX_) std::swap(left, right);
         if (flippedY_) std::swap(top, bottom);
-        q.bl.u = left;  q.bl.v = bottom;
-        q.br.u = right; q.br.v = bottom;
-        q.tl.u = left;  q.tl.v = top;
-        q.tr.u = right; q.tr.v = top;
+        auto put = [this](Vertex& corner, float x, float y) {
+            corner.u = rectRotated_ ? y : x;
+            corner.v = rectRotated_ ? x : y;
+        };
+        put(q.bl, left, bottom);
+        put(q.br, right, bottom);
+        put(q.tl, left, top);
+        put(q.tr, right, top);
     }
 
     const Color3B c = displayedColor_;

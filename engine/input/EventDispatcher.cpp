@@ -223,7 +223,7 @@ void EventDispatcher::handleTouchesBegin(int count, const int ids[], const Vec2 
     dispatchTouches(EventTouch::EventCode::BEGAN);
 }
 
-void EventDispatcher::handleTouchesMove(int count, const int ids[], const Vec2 locations[]) {
+void EventDispatcher::batchKnownTouches(int count, const int ids[], const Vec2 locations[]) {
     batch_.clear();
     for (int i = 0; i < count; ++i) {
         Touch* t = findTouch(ids[i]);
@@ -231,17 +231,15 @@ void EventDispatcher::handleTouchesMove(int count, const int ids[], const Vec2 l
         t->moveTo(locations[i]);
         batch_.push_back(t);
     }
+}
+
+void EventDispatcher::handleTouchesMove(int count, const int ids[], const Vec2 locations[]) {
+    batchKnownTouches(count, ids, locations);
     dispatchTouches(EventTouch::EventCode::MOVED);
 }
 
 void EventDispatcher::handleTouchesEnd(int count, const int ids[], const Vec2 locations[]) {
-    batch_.clear();
-    for (int i = 0; i < count; ++i) {
-        Touch* t = findTouch(ids[i]);
-        if (!t) continue;
-        t->moveTo(locations[i]);
-        batch_.push_back(t);
-    }
+    batchKnownTouches(count, ids, locations);
     // Freed before the dispatch so a handler that starts a touch can reuse the slot;
     // the Touch objects keep their locations until then.
     for (Touch* t : batch_) freeTouch(t);
@@ -249,13 +247,7 @@ void EventDispatcher::handleTouchesEnd(int count, const int ids[], const Vec2 lo
 }
 
 void EventDispatcher::handleTouchesCancel(int count, const int ids[], const Vec2 locations[]) {
-    batch_.clear();
-    for (int i = 0; i < count; ++i) {
-        Touch* t = findTouch(ids[i]);
-        if (!t) continue;
-        t->moveTo(locations[i]);
-        batch_.push_back(t);
-    }
+    batchKnownTouches(count, ids, locations);
     for (Touch* t : batch_) freeTouch(t);
     dispatchTouches(EventTouch::EventCode::CANCELLED);
 }

@@ -74,6 +74,8 @@ private:
     };
 
     void dispatchTouches(EventTouch::EventCode code);
+    /// Moves the touches already down among `ids` to their new locations and lists them in batch_.
+    void batchKnownTouches(int count, const int ids[], const Vec2 locations[]);
     /// Fills `out` with the listeners of `type` front to back. With `reachableOnly`, only those
     /// whose node is running and shown; otherwise also one-by-one listeners holding a claim.
     void collect(EventListener::Type type, bool reachableOnly, unsigned limit, std::vector<Entry>& out);

@@ -12,6 +12,19 @@
 namespace {
 /// Box2D refuses degenerate boxes; a box never gets below this half extent (metres).
 constexpr float kMinHalfExtent = 0.5f * PhysicNode::MTP_RATIO;
+
+/// Fills a fixture definition for `shape`; fixtures made here never share a collision group.
+void fillFixture(b2FixtureDef& fd, const b2Shape* shape, float density, float friction, float restitution,
+                 bool sensor, unsigned short category, unsigned short mask) {
+    fd.shape = shape;
+    fd.density = density;
+    fd.friction = friction;
+    fd.restitution = restitution;
+    fd.isSensor = sensor;
+    fd.filter.categoryBits = category;
+    fd.filter.maskBits = mask;
+    fd.filter.groupIndex = 0;
+}
 }  // namespace
 
 b2Body* PhysicNode::makeBody(b2World* world, bool dynamic, bool rotates, b2BodyDef& def) {
@@ -31,6 +44,14 @@ b2Body* PhysicNode::makeBody(b2World* world, bool dynamic, bool rotates, b2BodyD
     return world->CreateBody(&def);
 }
 
+PhysicNode* PhysicNode::makeNode(eng::Sprite* sprite, b2World* world, bool dynamic, bool rotates) {
+    b2BodyDef bodyDef;
+    b2Body* body = makeBody(world, dynamic, rotates, bodyDef);
+    auto* node = new PhysicNode(body, sprite, world, rotates);
+    node->bodyDef_ = bodyDef;
+    return node;
+}
+
 void PhysicNode::attachFixture(b2FixtureDef& def, int fixtureId, Collider* collider) {
     FixtureUserData* record = FixtureUserData::acquire(world_, fixtureId, collider);
     def.userData.pointer = reinterpret_cast<uintptr_t>(record);
@@ -45,10 +66,7 @@ PhysicNode* PhysicNode::createBox(eng::Sprite* sprite, b2World* world, float den
         eng::log("PhysicNode::createBox without a world");
         return nullptr;
     }
-    b2BodyDef bodyDef;
-    b2Body* body = makeBody(world, dynamic, rotates, bodyDef);
-    auto* node = new PhysicNode(body, sprite, world, rotates);
-    node->bodyDef_ = bodyDef;
+    PhysicNode* node = makeNode(sprite, world, dynamic, rotates);
 
     float w = static_cast<float>(width);
     float h = static_cast<float>(height);
@@ -63,16 +81,8 @@ PhysicNode* PhysicNode::createBox(eng::Sprite* sprite, b2World* world, float den
     }
     node->polygonShape_.SetAsBox(hx, hy);
 
-    b2FixtureDef& fd = node->fixtureDef_;
-    fd.shape = &node->polygonShape_;
-    fd.friction = friction;
-    fd.restitution = restitution;
-    fd.density = density;
-    fd.isSensor = sensor;
-    fd.filter.categoryBits = category;
-    fd.filter.maskBits = mask;
-    fd.filter.groupIndex = 0;
-    node->attachFixture(fd, fixtureId, collider);
+    fillFixture(node->fixtureDef_, &node->polygonShape_, density, friction, restitution, sensor, category, mask);
+    node->attachFixture(node->fixtureDef_, fixtureId, collider);
     return node;
 }
 
@@ -84,26 +94,15 @@ PhysicNode* PhysicNode::createCircle(eng::Sprite* sprite, b2World* world, float 
         eng::log("PhysicNode::createCircle without a world");
         return nullptr;
     }
-    b2BodyDef bodyDef;
-    b2Body* body = makeBody(world, dynamic, rotates, bodyDef);
-    auto* node = new PhysicNode(body, sprite, world, rotates);
-    node->bodyDef_ = bodyDef;
+    PhysicNode* node = makeNode(sprite, world, dynamic, rotates);
 
     float d = static_cast<float>(diameter);
     if (diameter < 0) d = sprite ? sprite->getContentSize().height : 0.f;
     node->circleShape_.m_p.SetZero();
     node->circleShape_.m_radius = d * MTP_RATIO * 0.5f;
 
-    b2FixtureDef& fd = node->fixtureDef_;
-    fd.shape = &node->circleShape_;
-    fd.friction = friction;
-    fd.restitution = restitution;
-    fd.density = density;
-    fd.isSensor = sensor;
-    fd.filter.categoryBits = category;
-    fd.filter.maskBits = mask;
-    fd.filter.groupIndex = 0;
-    node->attachFixture(fd, fixtureId, collider);
+    fillFixture(node->fixtureDef_, &node->circleShape_, density, friction, restitution, sensor, category, mask);
+    node->attachFixture(node->fixtureDef_, fixtureId, collider);
     return node;
 }
 
@@ -127,14 +126,7 @@ void PhysicNode::addBox(float density, float friction, float restitution, bool /
     b2PolygonShape shape;
     shape.SetAsBox(hx, hy, b2Vec2(offsetX / PTM_RATIO, offsetY / PTM_RATIO), 0.f);
     b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.density = density;
-    fd.friction = friction;
-    fd.restitution = restitution;
-    fd.isSensor = false;
-    fd.filter.categoryBits = category;
-    fd.filter.maskBits = mask;
-    fd.filter.groupIndex = 0;
+    fillFixture(fd, &shape, density, friction, restitution, false, category, mask);
     attachFixture(fd, fixtureId, collider);
 }
 
@@ -147,14 +139,7 @@ void PhysicNode::addCircle(float density, float friction, float restitution, boo
     shape.m_radius = static_cast<float>(wholeMetres) * 0.5f;
     shape.m_p.Set(offsetX / PTM_RATIO, offsetY / PTM_RATIO);
     b2FixtureDef fd;
-    fd.shape = &shape;
-    fd.density = density;
-    fd.friction = friction;
-    fd.restitution = restitution;
-    fd.isSensor = sensor;
-    fd.filter.categoryBits = category;
-    fd.filter.maskBits = mask;
-    fd.filter.groupIndex = 0;
+    fillFixture(fd, &shape, density, friction, restitution, sensor, category, mask);
     attachFixture(fd, fixtureId, collider);
 }
 

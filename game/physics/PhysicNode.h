@@ -117,6 +117,8 @@ public:
 
 private:
     static b2Body* makeBody(b2World* world, bool dynamic, bool rotates, b2BodyDef& def);
+    /// A node on a fresh body made by makeBody; keeps the body definition.
+    static PhysicNode* makeNode(eng::Sprite* sprite, b2World* world, bool dynamic, bool rotates);
     void attachFixture(b2FixtureDef& def, int fixtureId, Collider* collider);
 
     b2PolygonShape polygonShape_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Files.h"
+
 namespace gen {
 
 Atlas::Atlas(std::string pageName, int maxSize, int padding)
@@ -135,13 +137,7 @@ bool Atlas::write(const std::string& dir, const std::string& plistName) {
   if (!page_.savePng(dir + "/" + pageName_)) return false;
   const std::string text = plistText();
   const std::string path = dir + "/" + plistName;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-    return false;
-  }
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+  return writeFile(path, text.data(), text.size());
 }
 
 }  // namespace gen

@@ -9,6 +9,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include "Files.h"
 #include "Palette.h"
 #include "PixelFont.h"
 
@@ -27,13 +28,7 @@ bool readBytes(const std::string& path, std::vector<unsigned char>& out) {
 }
 
 bool writeText(const std::string& path, const std::string& text) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-    return false;
-  }
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  return std::fclose(f) == 0 && ok;
+  return writeFile(path, text.data(), text.size());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "Files.h"
+
 namespace gen {
 
 static_assert(sizeof(Color) == 4, "pixels are written as packed RGBA bytes");
@@ -204,13 +206,7 @@ bool Image::savePng(const std::string& path) const {
     std::fprintf(stderr, "assetgen: cannot encode %s (%dx%d)\n", path.c_str(), w_, h_);
     return false;
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-    return false;
-  }
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return writeFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace gen

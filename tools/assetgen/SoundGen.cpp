@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <set>
 
+#include "Files.h"
+
 namespace gen {
 
 namespace {
@@ -275,13 +277,7 @@ std::vector<uint8_t> encodeWav(const Samples& s, int sampleRate) {
 
 bool writeWav(const std::string& path, const Samples& s, int sampleRate) {
   const std::vector<uint8_t> bytes = encodeWav(s, sampleRate);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-    return false;
-  }
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  return writeFile(path, bytes.data(), bytes.size());
 }
 
 const std::vector<std::string>& preloadedEffectNames() {

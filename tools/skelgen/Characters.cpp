@@ -67,6 +67,24 @@ void deathForwards(Anim& a, const HumanoidRig& r) {
     a.rot(r.n("arm_back"), {{0.f, -80.f}, {0.4f, 20.f}, {0.7f, 70.f}});
 }
 
+/// The run cycle on the body track: `name` with empty hands (the arms swing), then
+/// `name`_<weapon> holding each weapon.
+void runAnims(SkeletonBuilder& sb, const HumanoidRig& r, const std::string& name, bool jetpack,
+              const std::vector<std::string>& weapons) {
+    {
+        Anim& a = sb.anim(name);
+        r.bodyKeys(a, true, jetpack, false);
+        a.show("gun", {{0.f, ""}});
+        r.runCycle(a, 0.5f, 0.f, 0.5f, true);
+    }
+    for (const std::string& w : weapons) {
+        Anim& a = sb.anim(name + "_" + w);
+        r.bodyKeys(a, true, jetpack, false);
+        a.show("gun", {{0.f, w}});
+        r.runCycle(a, 0.5f, 0.f, 0.5f, false);
+    }
+}
+
 }  // namespace
 
 SkeletonBuilder buildHero(AtlasBuilder& atlas, const ContentNames& names) {
@@ -86,18 +104,7 @@ SkeletonBuilder buildHero(AtlasBuilder& atlas, const ContentNames& names) {
     const std::string base = HumanoidRig::kBase;
 
     // --- track 0: the body ---
-    {
-        Anim& a = sb.anim("run");
-        r.bodyKeys(a, true, false, false);
-        a.show("gun", {{0.f, ""}});
-        r.runCycle(a, 0.5f, 0.f, 0.5f, true);
-    }
-    for (const std::string& w : names.weapons) {
-        Anim& a = sb.anim("run_" + w);
-        r.bodyKeys(a, true, false, false);
-        a.show("gun", {{0.f, w}});
-        r.runCycle(a, 0.5f, 0.f, 0.5f, false);
-    }
+    runAnims(sb, r, "run", false, names.weapons);
     {
         Anim& a = sb.anim("jump_up");
         r.bodyKeys(a, true, false, false);
@@ -223,18 +230,7 @@ SkeletonBuilder buildHero(AtlasBuilder& atlas, const ContentNames& names) {
         a.rot("shin_back", {{0.f, -20.f}, {0.4f, -30.f}});
         a.rot("torso", {{0.f, -10.f}, {0.4f, -2.f}});
     }
-    {
-        Anim& a = sb.anim("jetpack_run");
-        r.bodyKeys(a, true, true, false);
-        a.show("gun", {{0.f, ""}});
-        r.runCycle(a, 0.5f, 0.f, 0.5f, true);
-    }
-    for (const std::string& w : names.weapons) {
-        Anim& a = sb.anim("jetpack_run_" + w);
-        r.bodyKeys(a, true, true, false);
-        a.show("gun", {{0.f, w}});
-        r.runCycle(a, 0.5f, 0.f, 0.5f, false);
-    }
+    runAnims(sb, r, "jetpack_run", true, names.weapons);
 
     // --- track 1: the arms ---
     for (const std::string& w : names.weapons) shootAnim(sb.anim("shoot_" + w + "_front"), r, w);
