@@ -26,6 +26,7 @@
 #include "player/PlayerCamera.h"
 #include "progression/RewardsManager.h"
 #include "progression/ScoreInfo.h"
+#include "progression/StatsManager.h"
 #include "state/AdsInfo.h"
 #include "state/GameInfo.h"
 #include "state/PlayerInfo.h"
@@ -92,6 +93,11 @@ Game::~Game() {
     if (currentGame == this) currentGame = nullptr;
     // Everything holding bodies goes before the world.
     if (titleLayer) titleLayer->destroyCopter();
+    if (camera) {
+        if (worldLayer) worldLayer->stopAction(camera);
+        camera->release();
+        camera = nullptr;
+    }
     delete scroller;
     scroller = nullptr;
     if (player) {
@@ -157,6 +163,7 @@ bool Game::init() {
 
     // 13. The camera moves the world layer after the hero.
     camera = PlayerCamera::create(static_cast<eng::Node*>(player));
+    camera->retain();  // kept for the life of the scene, not only while the action runs
     camera->setOffset();
     worldLayer->runAction(camera);
 
@@ -436,6 +443,15 @@ void Game::onKeyReleased(eng::KeyCode code, eng::Event*) {
         case eng::KeyCode::SHIFT_LEFT:
         case eng::KeyCode::SHIFT_RIGHT: keyboardFire = false; break;
         case eng::KeyCode::SPACE: player->endJump(); break;
+        case eng::KeyCode::C:
+            // Clears all progress in memory; what is cleared is written at the next save.
+            // The missions join once they exist.
+            if (devKeysEnabled) {
+                StatsManager::getInstance()->clearStats();
+                GameInfo::getInstance()->getPlayerInfo()->clear();
+                RewardsManager::getInstance()->clearFinishedRewards();
+            }
+            break;
         case eng::KeyCode::K:
             if (devKeysEnabled) player->kill();
             break;

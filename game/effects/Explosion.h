@@ -14,7 +14,9 @@ class Explosion {
 public:
     /// `count` debris pieces on `layer`, cut from the frame `texture` until told otherwise.
     Explosion(eng::Node* layer, b2World* world, int count, const std::string& texture)
-        : layer_(layer), world_(world), count_(count), texture_(texture) {}
+        : layer_(layer), world_(world), count_(count), texture_(texture) {
+        texture_.reserve(64);  // frame names change with every destroyed block
+    }
     virtual ~Explosion() = default;
     Explosion(const Explosion&) = delete;
     Explosion& operator=(const Explosion&) = delete;

@@ -4,6 +4,15 @@
 
 #include "events/Listener.h"
 
+Dispatcher::Dispatcher() {
+    const BaseEvent::EVENT_TYPE types[] = {
+        BaseEvent::WHITE_FLASH,    BaseEvent::FRAME_FREEZE, BaseEvent::MISSION_FINISHED, BaseEvent::MISSION_REPLACED,
+        BaseEvent::COINS_BALANCE,  BaseEvent::COLLECT_REWARD, BaseEvent::PAUSE,          BaseEvent::RESUME,
+        BaseEvent::OVERLAY_OPENED, BaseEvent::CLOSE_LAYER,  BaseEvent::SKIN_CHANGED,     BaseEvent::COLLIDER_DESTROYED,
+    };
+    for (BaseEvent::EVENT_TYPE type : types) slots_[type].listeners.reserve(RESERVED_LISTENERS);
+}
+
 Dispatcher* Dispatcher::getInstance() {
     static Dispatcher* instance = new Dispatcher();
     return instance;

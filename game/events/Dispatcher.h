@@ -33,7 +33,10 @@ public:
     std::size_t getListenerCount(BaseEvent::EVENT_TYPE type) const;
 
 private:
-    Dispatcher() = default;
+    /// Creates the entry of every event type up front, with room for many listeners,
+    /// so that sending an event or building a listener in play allocates nothing.
+    Dispatcher();
+    static constexpr std::size_t RESERVED_LISTENERS = 512;
 
     struct Slot {
         std::vector<Listener*> listeners;  // null entries: removed during a dispatch

@@ -2,7 +2,9 @@
 // Statistics counted by kind. Only the counting is here for now (what the
 // world and the combat bump); saving, loading and the persistent base come
 // with the statistics screen work.
-#include <map>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 class Stat {
 public:
@@ -26,7 +28,10 @@ private:
 /// a lifetime total, a count for the run and a count since the last mission reset.
 class TypeStat : public Stat {
 public:
-    explicit TypeStat(int type) : Stat(type) {}
+    /// Distinct ids counted without allocating (more still work: the lists grow).
+    static constexpr std::size_t RESERVED_IDS = 64;
+
+    explicit TypeStat(int type);
     /// One more for `id` in all three counts.
     void increment(int id);
     int getTotal(int id) const { return countOf(total_, id); }
@@ -36,8 +41,11 @@ public:
     void resetMissionStat() override { mission_.clear(); }
 
 private:
-    static int countOf(const std::map<int, int>& m, int id);
-    std::map<int, int> total_;
-    std::map<int, int> session_;
-    std::map<int, int> mission_;
+    /// (id, count) sorted by id; clearing keeps the storage, so counting in play never allocates.
+    using Counts = std::vector<std::pair<int, int>>;
+    static int countOf(const Counts& m, int id);
+    static void add(Counts& m, int id);
+    Counts total_;
+    Counts session_;
+    Counts mission_;
 };

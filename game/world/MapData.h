@@ -19,11 +19,11 @@ public:
 
     /// The size every chunk file has (cells, and the tile size in pixels).
     static constexpr int CHUNK_COLUMNS = 20;
-    static constexpr int CHUNK_ROWS = 16;
+    static constexpr int CHUNK_ROWS = 26;
     static constexpr int CHUNK_TILE_SIZE = 64;
     /// Row of the ground surface over the two first and two last columns of
     /// every ordinary chunk (solid from there down, air above), so any two join.
-    static constexpr int CHUNK_ENTRY_ROW = 12;
+    static constexpr int CHUNK_ENTRY_ROW = 9;
 
     /// W × H cells of T pixels; `map` is the parsed file (retained, may be null).
     MapData(int width, int height, int tileSize, eng::TMXMap* map);

@@ -20,6 +20,7 @@
 #include "mapobjects/CollectableCoinsPool.h"
 #include "mapobjects/ElementsPool.h"
 #include "player/PlayerCamera.h"
+#include "progression/StatsManager.h"
 #include "world/MapData.h"
 #include "world/MapDatas.h"
 #include "world/ScrollableLayer.h"
@@ -62,6 +63,7 @@ Scroller::Scroller(eng::Node* layer, b2World* world, WorldHero* hero, Blood* blo
     for (const char* file : kParallaxFiles)
         if (ParallaxLayer* p = ParallaxFactory::createFromFilename(layer_, file)) parallax_.push_back(p);
     ownBoxPool_ = boxPool_ = new BoxesPool(layer_, world_);
+    warmCaches();
     registry_ = new MapDatas();
     std::map<int, int> perColumn;
     if (const LevelsData* levels = Gamedata::getInstance()->getLevelsData())
@@ -163,8 +165,33 @@ void Scroller::updateDifficulty(int& difficulty) {
 const std::string* Scroller::getRandomLevelName() {
     const LevelsData* levels = Gamedata::getInstance()->getLevelsData();
     if (!levels) return nullptr;
-    const std::string* name = levels->getRandomLevelForDifficulty(LevelsData::KIND_NONE, difficulty_);
-    return name ? name : levels->getRandomLevel();
+    // A chunk left out of the registry (missing, unreadable, wrong size) is never drawn:
+    // draw again a few times, then take the first chunk that was loaded.
+    for (int attempt = 0; attempt < MAX_DRAWS; ++attempt) {
+        const std::string* name = levels->getRandomLevelForDifficulty(LevelsData::KIND_NONE, difficulty_);
+        if (!name) name = levels->getRandomLevel();
+        if (!name) return nullptr;
+        if (!registry_ || registry_->hasMapData(*name)) return name;
+    }
+    if (registry_)
+        for (const std::string& name : levels->getLevelNames())
+            if (registry_->hasMapData(name)) return &name;
+    return nullptr;
+}
+
+void Scroller::warmCaches() {
+    // Every neighbourhood of a block is resolved once now (the cache is saved with the
+    // autotiling, so only a first launch does the search here), and the destroyed-tile
+    // statistic exists: breaking ground in play then only reads and counts.
+    if (TileData* tiles = Gamedata::getInstance()->getTileData()) {
+        int states[9];
+        for (int key = 0; key < 256; ++key) {
+            for (int i = 0, bit = 0; i < 9; ++i)
+                states[i] = i == 4 ? MapData::BLOC_SOLID : (((key >> bit++) & 1) ? MapData::BLOC_SOLID : MapData::BLOC_EMPTY);
+            tiles->resolveNeighbourhood(states);
+        }
+    }
+    StatsManager::getInstance()->getStat(Stat::STAT_DESTROY_TILE);
 }
 
 ScrollableLayer* Scroller::newChunkLayer() {
@@ -261,7 +288,7 @@ void Scroller::update(float dt, float cameraLeft, float speedX, float speedY) {
     for (ScrollableLayer* chunk : active_) {
         if (vehicle != 0 && chunk->getMapType() != vehicle) {
             const std::string* name = levels ? levels->getRandomLevelForDifficulty(vehicle, chunksStreamed_) : nullptr;
-            if (name) chunk->dynamicMapDataUpdate(*name, vehicle);
+            if (name && registry_->hasMapData(*name)) chunk->dynamicMapDataUpdate(*name, vehicle);
         } else if (vehicle == 0 && chunk->getMapType() != 0) {
             chunk->resetMapDataUpdate();
         }

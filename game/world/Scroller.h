@@ -44,6 +44,8 @@ public:
     static constexpr float PREPARE_DISTANCE = 100.f;
     /// Chunks between two difficulty steps.
     static constexpr int CHUNKS_PER_DIFFICULTY = 4;
+    /// Draws of a level name before giving up on chunks that were left out of the registry.
+    static constexpr int MAX_DRAWS = 8;
 
     /// Builds the pools and parses every level chunk. `hero` is the player as the world sees it.
     Scroller(eng::Node* layer, b2World* world, WorldHero* hero, Blood* blood, EnnemisPool* enemies,
@@ -63,7 +65,8 @@ public:
     void gameOver();
     /// Outside demo mode, one more when the chunk counter is a multiple of 4.
     void updateDifficulty(int& difficulty);
-    /// An ordinary chunk for the current difficulty, else any chunk; null when there is none.
+    /// An ordinary chunk for the current difficulty, else any chunk; never one that the registry
+    /// left out; null when there is none.
     const std::string* getRandomLevelName();
 
     // --- reading ------------------------------------------------------------------
@@ -100,6 +103,7 @@ public:
 
 private:
     ScrollableLayer* newChunkLayer();
+    void warmCaches();
     void layOut(ScrollableLayer* chunk, const eng::Vec2& at);
     void deleteChunks();
     void recycleChunks();

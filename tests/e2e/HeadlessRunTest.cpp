@@ -96,3 +96,50 @@ TEST(HeadlessRun, BadFlagsAndBadInputFilesExitWithTwo) {
     EXPECT_NE(r.out.find("line 2"), std::string::npos) << r.out;
     EXPECT_TRUE(r.summaryLine.empty());
 }
+
+TEST(HeadlessRun, TitleDemoStreamsTheWorld) {
+    TempDir dir;
+    RunResult r = runHost("--headless --frames 3600 --seed 7 --save " + dir.path() + "/save.db");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    rapidjson::Document d;
+    ASSERT_FALSE(d.Parse(r.summaryLine.c_str()).HasParseError()) << r.out;
+    EXPECT_STREQ(d["state"].GetString(), "title");
+    EXPECT_FALSE(hasState(d, "playing"));
+    EXPECT_GE(d["chunks_placed"].GetInt(), 40) << r.summaryLine;
+    EXPECT_EQ(d["difficulty"].GetInt(), 0) << "the demo run never raises the difficulty";
+    EXPECT_EQ(d["allocs_in_play"].GetInt(), 0) << r.summaryLine;
+}
+
+TEST(HeadlessRun, AutoplayStartsARunAndBreaksGround) {
+    TempDir dir;
+    RunResult r = runHost("--headless --autoplay --frames 7200 --seed 3 --save " + dir.path() + "/save.db");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    rapidjson::Document d;
+    ASSERT_FALSE(d.Parse(r.summaryLine.c_str()).HasParseError()) << r.out;
+    EXPECT_TRUE(hasState(d, "playing")) << r.summaryLine;
+    EXPECT_EQ(d["runs"].GetInt(), 1);
+    const bool farEnough = d["hero_x"].GetDouble() > 20000.0;
+    const bool diedInAHole = hasState(d, "game_over");
+    EXPECT_TRUE(farEnough || diedInAHole) << r.summaryLine;
+    EXPECT_GT(d["blocks_destroyed"].GetInt(), 0) << "the landing explosion breaks the ground";
+    EXPECT_EQ(d["allocs_in_play"].GetInt(), 0) << r.summaryLine;
+}
+
+TEST(HeadlessRun, ScriptedKeysDriveTheHero) {
+    TempDir dir;
+    {
+        std::ofstream f(dir.path() + "/in.txt");
+        f << "# start a run, then kill the hero with the developer key\n"
+             "600 touch began 0 640 400\n"
+             "601 touch ended 0 640 400\n"
+             "900 key down k\n"
+             "901 key up k\n";
+    }
+    RunResult r = runHost("--headless --frames 1200 --seed 5 --input " + dir.path() + "/in.txt --save " +
+                          dir.path() + "/save.db");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    rapidjson::Document d;
+    ASSERT_FALSE(d.Parse(r.summaryLine.c_str()).HasParseError()) << r.out;
+    EXPECT_TRUE(hasState(d, "playing")) << r.summaryLine;
+    EXPECT_TRUE(hasState(d, "game_over")) << "K kills the hero when the input file presses it";
+}

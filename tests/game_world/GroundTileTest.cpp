@@ -42,15 +42,15 @@ public:
 
 class GroundTileTest : public WorldTest {
 protected:
-    static constexpr int COL = 5, ROW = 10;
+    static constexpr int COL = 5, ROW = D + 10;
 
     void SetUp() override {
         WorldTest::SetUp();
         loadData();
         pool = new TilesPool(layer, world);
-        grid = new MapData(32, 16, 64, nullptr);
-        grid->init(std::vector<int>(32 * 16, MapData::BLOC_SOLID));
-        tile = new GroundTile(layer, cellWorld(COL, ROW), world, grid, COL + ROW * 32, &spy, pool,
+        grid = new MapData(W, H, T, nullptr);
+        grid->init(std::vector<int>(W * H, MapData::BLOC_SOLID));
+        tile = new GroundTile(layer, cellWorld(COL, ROW), world, grid, COL + ROW * W, &spy, pool,
                               Gamedata::getInstance()->getTileData()->getTData(1));
         tile->setPosition(0.f, 0.f);
         score()->resetScore();
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(GroundTileTest, LaidOutParkedThenPlacedAtItsCellAndLitWhenVisible) {
-    GroundTile fresh(layer, cellWorld(1, 1), world, grid, 1 + 32, &spy, pool,
+    GroundTile fresh(layer, cellWorld(1, 1), world, grid, 1 + W, &spy, pool,
                      Gamedata::getInstance()->getTileData()->getTData(1));
     EXPECT_EQ(fresh.getBlockPosition(), eng::Vec2(-1000.f, -1000.f));
     EXPECT_EQ(fresh.getCurrentTileName(), "_42");  // solid all round
@@ -201,7 +201,7 @@ TEST_F(GroundTileTest, RetiledBlockWithoutSpriteGetsOneAtItsOwnPosition) {
     lookAt(100000.f);
     tile->update(0.f);
     ASSERT_FALSE(tile->isEnabled());
-    grid->setBlocState(COL + (ROW - 1) * 32, MapData::BLOC_EMPTY);  // air above
+    grid->setBlocState(COL + (ROW - 1) * W, MapData::BLOC_EMPTY);  // air above
     tile->updateTile(false);
     ASSERT_TRUE(tile->isEnabled());
     EXPECT_EQ(tile->getCurrentTile()->getPosition(), cellWorld(COL, ROW));
@@ -211,7 +211,7 @@ TEST_F(GroundTileTest, RetiledBlockWithoutSpriteGetsOneAtItsOwnPosition) {
 }
 
 TEST_F(GroundTileTest, FromDestroyHidesTheGrassUntilTheBlockIsPlacedAgain) {
-    grid->setBlocState(COL + (ROW - 1) * 32, MapData::BLOC_EMPTY);
+    grid->setBlocState(COL + (ROW - 1) * W, MapData::BLOC_EMPTY);
     tile->update(0.f);
     tile->updateTile(true);
     EXPECT_TRUE(tile->isFromDestroy());
@@ -269,7 +269,7 @@ class GroundTileExplosion : public GroundTileTest, public ::testing::WithParamIn
 
 TEST_P(GroundTileExplosion, PowerAgainstHardness) {
     const ExplosionCase c = GetParam();
-    GroundTile block(layer, cellWorld(20, 12), world, grid, 20 + 12 * 32, &spy, pool,
+    GroundTile block(layer, cellWorld(12, D + 12), world, grid, 12 + (D + 12) * W, &spy, pool,
                      TileDescriptor("tiles/ground", c.hardness, 0.f, 1));
     block.setPosition(0.f, 0.f);
     block.update(0.f);

@@ -99,17 +99,17 @@ protected:
                                 R"({"901": {"type": 1, "maxRandSpawnCount": 3},
                                     "902": {"type": 1, "maxRandSpawnCount": 0},
                                     "903": {"type": 1, "maxRandSpawnCount": -1}})"}}));
-        writeChunk("flat.tmx", chunkXml(flatGround(12), flatGround(10)));
-        // A chunk of another shape: ground from row 8, a rock block at (3, 8), no ground in column 20.
+        writeChunk("flat.tmx", chunkXml(flatGround(D + 12), flatGround(D + 10)));
+        // A chunk of another shape: ground from row 8, a rock block at (3, 8), no ground in column 15.
         writeChunk("other.tmx",
-                   chunkXml([](int c, int r) { return c == 20 ? 0 : (c == 3 && r == 8 ? 2 : (r >= 8 ? 1 : 0)); },
+                   chunkXml([](int c, int r) { return c == 15 ? 0 : (c == 3 && r == D + 8 ? 2 : (r >= D + 8 ? 1 : 0)); },
                             nothing()));
         writeChunk("objects.tmx",
-                   chunkXml(flatGround(12), nothing(),
-                            group("ennemis", object(901, 1570, 300) + object(902, 1570, 300) + object(903, 1570, 300)) +
-                                group("boxes", object(304, 1570, 300) + object(301, 1570, 300)) +
-                                group("elements", object(201, 1570, 300)) + group("decor", object(1, 1570, 300))));
-        writeChunk("car.tmx", chunkXml(flatGround(6), flatGround(4), group("elements", object(202, 1800, 300))));
+                   chunkXml(flatGround(D + 12), nothing(),
+                            group("ennemis", object(901, 900, 300) + object(902, 900, 300) + object(903, 900, 300)) +
+                                group("boxes", object(304, 900, 300) + object(301, 900, 300)) +
+                                group("elements", object(201, 900, 300)) + group("decor", object(1, 900, 300))));
+        writeChunk("car.tmx", chunkXml(flatGround(D + 6), flatGround(D + 4), group("elements", object(202, 1000, 300))));
         std::vector<std::string> names = {"flat.tmx", "other.tmx", "objects.tmx", "car.tmx"};
         registry = new MapDatas(names);
         Scroller::warmGrids(*registry, names);
@@ -156,24 +156,24 @@ protected:
 TEST_F(ScrollableLayerTest, ConstructLaysOutOneBlockPerSolidCellAndPlacesThem) {
     ScrollableLayer* l = make();
     l->construct("flat.tmx");
-    EXPECT_FLOAT_EQ(l->getLayerWidth(), 32.f * 63.f);
+    EXPECT_FLOAT_EQ(l->getLayerWidth(), (float)(W * (T - 1)));
     EXPECT_EQ(l->getMapType(), 0);
-    ASSERT_EQ(l->getBlocks().size(), 32u * 16u);
+    ASSERT_EQ(l->getBlocks().size(), (size_t)(W * H));
     int solid = 0;
     for (GroundTile* t : l->getBlocks()) solid += t != nullptr;
-    EXPECT_EQ(solid, 32 * 4);
-    EXPECT_EQ(l->getBlock(0, 11), nullptr);
-    ASSERT_NE(l->getBlock(0, 12), nullptr);
+    EXPECT_EQ(solid, W * (H - 12 - D));
+    EXPECT_EQ(l->getBlock(0, D + 11), nullptr);
+    ASSERT_NE(l->getBlock(0, D + 12), nullptr);
     // Parked until placed.
-    EXPECT_EQ(l->getBlock(0, 12)->getBlockPosition(), eng::Vec2(-10000.f, -10000.f));
+    EXPECT_EQ(l->getBlock(0, D + 12)->getBlockPosition(), eng::Vec2(-10000.f, -10000.f));
     int back = 0;
     for (GroundTile* t : l->getBackgroundBlocks()) back += t != nullptr;
-    EXPECT_EQ(back, 32 * 6);
+    EXPECT_EQ(back, W * (H - 10 - D));
 
-    l->setPosition(eng::Vec2(2016.f, 0.f));
-    EXPECT_EQ(l->getBlock(4, 12)->getBlockPosition(), cellWorld(4, 12, eng::Vec2(2016.f, 0.f)));
-    EXPECT_EQ(l->getBlock(4, 12)->getCurrentTileName(), "_02");  // top edge: air above
-    EXPECT_EQ(l->getBlock(4, 13)->getCurrentTileName(), "_42");  // interior
+    l->setPosition(eng::Vec2(1260.f, 0.f));
+    EXPECT_EQ(l->getBlock(4, D + 12)->getBlockPosition(), cellWorld(4, D + 12, eng::Vec2(1260.f, 0.f)));
+    EXPECT_EQ(l->getBlock(4, D + 12)->getCurrentTileName(), "_02");  // top edge: air above
+    EXPECT_EQ(l->getBlock(4, D + 13)->getCurrentTileName(), "_42");  // interior
     EXPECT_EQ(registry->getAvailableCount("flat.tmx"), 2u);
     EXPECT_EQ(registry->getAvailableCount("flat.tmx_bg"), 2u);
     l->reset(true);
@@ -185,27 +185,27 @@ TEST_F(ScrollableLayerTest, ConstructLaysOutOneBlockPerSolidCellAndPlacesThem) {
 TEST_F(ScrollableLayerTest, LaterChunksReuseBlocksSlotBySlotWithoutAllocating) {
     ScrollableLayer* l = make();
     l->construct("flat.tmx");
-    GroundTile* kept = l->getBlock(5, 13);
+    GroundTile* kept = l->getBlock(5, D + 13);
     l->reset(true);
     l->construct("other.tmx");
     l->reset(true);
     l->construct("flat.tmx");
-    EXPECT_EQ(l->getBlock(5, 13), kept);
+    EXPECT_EQ(l->getBlock(5, D + 13), kept);
     l->reset(true);
 
     uint64_t allocations = 0;
     {
         AllocGate gate;
         l->construct("other.tmx");
-        l->setPosition(eng::Vec2(4032.f, 0.f));
+        l->setPosition(eng::Vec2(2520.f, 0.f));
         allocations = gate.count();
     }
     EXPECT_EQ(allocations, 0u);
-    EXPECT_EQ(l->getBlock(5, 13), kept);
-    EXPECT_EQ(l->getBlock(20, 12), nullptr);  // a hole in this chunk
-    ASSERT_NE(l->getBlock(3, 8), nullptr);
-    EXPECT_EQ(l->getBlock(3, 8)->getType(), 2);
-    EXPECT_EQ(l->getBlock(3, 8)->getCurrentTileName(), "");
+    EXPECT_EQ(l->getBlock(5, D + 13), kept);
+    EXPECT_EQ(l->getBlock(15, D + 12), nullptr);  // a hole in this chunk
+    ASSERT_NE(l->getBlock(3, D + 8), nullptr);
+    EXPECT_EQ(l->getBlock(3, D + 8)->getType(), 2);
+    EXPECT_EQ(l->getBlock(3, D + 8)->getCurrentTileName(), "");
     EXPECT_EQ(l->getBackgroundBlocks()[0], nullptr);
     for (GroundTile* t : l->getBackgroundBlocks()) EXPECT_EQ(t, nullptr);
 }
@@ -310,32 +310,32 @@ TEST_F(ScrollableLayerTest, DestroyingAFirstColumnBlockRetilesThePreviousChunksL
     pair(a, b);
     lookAt(1000.f);  // the border between the chunks on screen
     for (ScrollableLayer* l : {a, b}) l->update(0.f);
-    GroundTile* left = a->getBlock(31, 13);
+    GroundTile* left = a->getBlock(W - 1, D + 13);
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->getCurrentTileName(), "_42");
-    std::string above = a->getBlock(31, 12)->getCurrentTileName();
-    std::string below = a->getBlock(31, 14)->getCurrentTileName();
+    std::string above = a->getBlock(W - 1, D + 12)->getCurrentTileName();
+    std::string below = a->getBlock(W - 1, D + 14)->getCurrentTileName();
 
-    GroundTile* target = b->getBlock(0, 13);
+    GroundTile* target = b->getBlock(0, D + 13);
     target->destroyTile();
     EXPECT_TRUE(target->isDestroyed());
-    EXPECT_EQ(b->getMapData()->getBlocState(0, 13), MapData::BLOC_EMPTY);
-    EXPECT_EQ(a->getMapData()->getBlocState(32, 13), MapData::BLOC_EMPTY);
+    EXPECT_EQ(b->getMapData()->getBlocState(0, D + 13), MapData::BLOC_EMPTY);
+    EXPECT_EQ(a->getMapData()->getBlocState(W, D + 13), MapData::BLOC_EMPTY);
 
     TileData* td = Gamedata::getInstance()->getTileData();
-    for (int row : {12, 13, 14}) {
-        GroundTile* t = a->getBlock(31, row);
-        EXPECT_EQ(t->getCurrentTileName(), td->resolveSuffix(*a->getMapData(), 31, row, 1)) << row;
+    for (int row : {D + 12, D + 13, D + 14}) {
+        GroundTile* t = a->getBlock(W - 1, row);
+        EXPECT_EQ(t->getCurrentTileName(), td->resolveSuffix(*a->getMapData(), W - 1, row, 1)) << row;
         EXPECT_TRUE(t->isEnabled()) << row;
     }
     EXPECT_NE(left->getCurrentTileName(), "_42");
-    EXPECT_NE(a->getBlock(31, 12)->getCurrentTileName() + a->getBlock(31, 14)->getCurrentTileName(), above + below);
+    EXPECT_NE(a->getBlock(W - 1, D + 12)->getCurrentTileName() + a->getBlock(W - 1, D + 14)->getCurrentTileName(), above + below);
     // Debris of the block's own frame, blood wiped on it.
     ASSERT_EQ(debris.starts.size(), 1u);
     EXPECT_EQ(debris.starts[0].texture, "tiles/ground_42.png");
     EXPECT_GE(debris.starts[0].n, 5);
     EXPECT_LE(debris.starts[0].n, 9);
-    EXPECT_EQ(debris.starts[0].p, cellWorld(0, 13, eng::Vec2(a->getLayerWidth(), 0.f)));
+    EXPECT_EQ(debris.starts[0].p, cellWorld(0, D + 13, eng::Vec2(a->getLayerWidth(), 0.f)));
     ASSERT_EQ(blood.erased.size(), 1u);
     EXPECT_EQ(blood.lastSize, 64);
 }
@@ -345,11 +345,11 @@ TEST_F(ScrollableLayerTest, DestroyingALastColumnBlockRetilesTheNextChunksFirstC
     pair(a, b);
     a->update(0.f);
     b->update(0.f);
-    a->getBlock(31, 13)->destroyTile();
+    a->getBlock(W - 1, D + 13)->destroyTile();
     TileData* td = Gamedata::getInstance()->getTileData();
-    for (int row : {12, 13, 14})
+    for (int row : {D + 12, D + 13, D + 14})
         EXPECT_EQ(b->getBlock(0, row)->getCurrentTileName(), td->resolveSuffix(*b->getMapData(), 0, row, 1));
-    EXPECT_NE(b->getBlock(0, 13)->getCurrentTileName(), "_42");
+    EXPECT_NE(b->getBlock(0, D + 13)->getCurrentTileName(), "_42");
 }
 
 TEST_F(ScrollableLayerTest, OnlyTheLowerNeighbourIsRetiledFromDestroy) {
@@ -357,12 +357,12 @@ TEST_F(ScrollableLayerTest, OnlyTheLowerNeighbourIsRetiledFromDestroy) {
     l->construct("flat.tmx");
     l->setPosition(eng::Vec2(0.f, 0.f));
     l->update(0.f);
-    l->getBlock(10, 12)->destroyTile();
-    EXPECT_TRUE(l->getBlock(10, 13)->isFromDestroy());
-    for (auto cell : {std::pair<int, int>{9, 13}, {11, 13}, {9, 12}, {11, 12}})
+    l->getBlock(10, D + 12)->destroyTile();
+    EXPECT_TRUE(l->getBlock(10, D + 13)->isFromDestroy());
+    for (auto cell : {std::pair<int, int>{9, D + 13}, {11, D + 13}, {9, D + 12}, {11, D + 12}})
         EXPECT_FALSE(l->getBlock(cell.first, cell.second)->isFromDestroy()) << cell.first << "," << cell.second;
     // The lower neighbour is now a top edge without its grass.
-    EXPECT_EQ(l->getBlock(10, 13)->getCurrentTileName(), "_02");
+    EXPECT_EQ(l->getBlock(10, D + 13)->getCurrentTileName(), "_02");
 }
 
 TEST_F(ScrollableLayerTest, CoinsOnlyFromBlocksMoreThanAHundredAheadOfTheHero) {
@@ -370,15 +370,15 @@ TEST_F(ScrollableLayerTest, CoinsOnlyFromBlocksMoreThanAHundredAheadOfTheHero) {
     l->construct("flat.tmx");
     l->setPosition(eng::Vec2(0.f, 0.f));
     l->update(0.f);
-    GroundTile* near = l->getBlock(10, 13);
+    GroundTile* near = l->getBlock(10, D + 13);
     hero.node->setPositionX(near->getPosition().x - 100.f);  // exactly 100 ahead: no coin
     near->destroyTile();
     EXPECT_TRUE(coins.at.empty());
-    GroundTile* far = l->getBlock(12, 13);
+    GroundTile* far = l->getBlock(12, D + 13);
     hero.node->setPositionX(far->getPosition().x - 101.f);
     far->destroyTile();
     ASSERT_EQ(coins.at.size(), 1u);
-    EXPECT_EQ(coins.at[0], cellWorld(12, 13));
+    EXPECT_EQ(coins.at[0], cellWorld(12, D + 13));
 }
 
 TEST_F(ScrollableLayerTest, AboutOneDestructionInTwoShakesTheScreen) {
@@ -387,30 +387,30 @@ TEST_F(ScrollableLayerTest, AboutOneDestructionInTwoShakesTheScreen) {
     l->setPosition(eng::Vec2(0.f, 0.f));
     l->update(0.f);
     int shakes = 0;
-    for (int c = 0; c < 32; ++c) {
-        for (int r = 12; r < 15; ++r) {
+    for (int c = 0; c < W; ++c) {
+        for (int r = D + 12; r < D + 15; ++r) {
             int before = camera->getPendingShakes();
             l->getBlock(c, r)->destroyTile();
             shakes += camera->getPendingShakes() > before;
             camera->step(0.2f);  // lets the second kicks go
         }
     }
-    EXPECT_GT(shakes, 20);   // 96 destructions
-    EXPECT_LT(shakes, 76);
+    EXPECT_GT(shakes, W * 3 / 5);  // W × 3 destructions
+    EXPECT_LT(shakes, W * 3 * 4 / 5);
 }
 
 TEST_F(ScrollableLayerTest, VehicleOverlayChangesOnlyOffScreenCellsAndLeavingRestoresThem) {
     ScrollableLayer* l = make();
     l->construct("flat.tmx");
     l->setPosition(eng::Vec2(0.f, 0.f));
-    layer->setPosition(eng::Vec2());
+    lookAt(-400.f);  // the screen's right edge inside the chunk
     l->update(0.f);
-    l->getBlock(2, 12)->destroyTile();  // a hole on screen
+    l->getBlock(2, D + 12)->destroyTile();  // a hole on screen
     const float right = camera->getRight(0.f);
     int firstOff = 0;
-    while (cellWorld(firstOff, 0).x <= right) ++firstOff;
+    while (cellWorld(firstOff, D + 0).x <= right) ++firstOff;
     ASSERT_GT(firstOff, 3);
-    ASSERT_LT(firstOff, 31);
+    ASSERT_LT(firstOff, W - 3);
 
     l->dynamicMapDataUpdate("car.tmx", 3);
     EXPECT_EQ(l->getMapType(), 3);
@@ -418,13 +418,13 @@ TEST_F(ScrollableLayerTest, VehicleOverlayChangesOnlyOffScreenCellsAndLeavingRes
     EXPECT_EQ(registry->getAvailableCount("car.tmx"), 2u);
     MapData* own = l->getMapData();
     // On screen: the own chunk (air at row 7, the hole kept). Off screen: the car chunk's ground from row 6.
-    EXPECT_EQ(own->getBlocState(firstOff - 1, 7), MapData::BLOC_EMPTY);
-    EXPECT_EQ(l->getBlock(firstOff - 1, 7), nullptr);
-    EXPECT_EQ(own->getBlocState(2, 12), MapData::BLOC_EMPTY);
-    EXPECT_EQ(own->getBlocState(firstOff, 7), MapData::BLOC_SOLID);
-    ASSERT_NE(l->getBlock(firstOff, 7), nullptr);
-    EXPECT_EQ(l->getBlock(firstOff, 7)->getBlockPosition(), cellWorld(firstOff, 7));
-    EXPECT_NE(l->getBackgroundBlocks()[(size_t)(firstOff + 4 * 32)], nullptr);
+    EXPECT_EQ(own->getBlocState(firstOff - 1, D + 7), MapData::BLOC_EMPTY);
+    EXPECT_EQ(l->getBlock(firstOff - 1, D + 7), nullptr);
+    EXPECT_EQ(own->getBlocState(2, D + 12), MapData::BLOC_EMPTY);
+    EXPECT_EQ(own->getBlocState(firstOff, D + 7), MapData::BLOC_SOLID);
+    ASSERT_NE(l->getBlock(firstOff, D + 7), nullptr);
+    EXPECT_EQ(l->getBlock(firstOff, D + 7)->getBlockPosition(), cellWorld(firstOff, D + 7));
+    EXPECT_NE(l->getBackgroundBlocks()[(size_t)(firstOff + (D + 4) * W)], nullptr);
     ASSERT_EQ(l->getElements().size(), 1u);
     EXPECT_EQ(l->getElements()[0].id, 202);
 
@@ -433,10 +433,10 @@ TEST_F(ScrollableLayerTest, VehicleOverlayChangesOnlyOffScreenCellsAndLeavingRes
     EXPECT_EQ(l->getMapType(), 0);
     EXPECT_EQ(registry->getAvailableCount("car.tmx"), 3u);
     EXPECT_EQ(registry->getAvailableCount("car.tmx_bg"), 3u);
-    EXPECT_EQ(own->getBlocState(firstOff, 7), MapData::BLOC_EMPTY);
-    EXPECT_EQ(l->getBlock(firstOff, 7), nullptr);
-    EXPECT_NE(l->getBlock(firstOff, 12), nullptr);
-    EXPECT_EQ(own->getBlocState(2, 12), MapData::BLOC_EMPTY);  // the hole on screen stays a hole
+    EXPECT_EQ(own->getBlocState(firstOff, D + 7), MapData::BLOC_EMPTY);
+    EXPECT_EQ(l->getBlock(firstOff, D + 7), nullptr);
+    EXPECT_NE(l->getBlock(firstOff, D + 12), nullptr);
+    EXPECT_EQ(own->getBlocState(2, D + 12), MapData::BLOC_EMPTY);  // the hole on screen stays a hole
     EXPECT_TRUE(l->getElements().empty());
 }
 

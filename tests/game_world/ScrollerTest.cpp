@@ -58,7 +58,7 @@ TEST_F(ScrollerTest, FirstResetPlacesTwoChunksAndASpare) {
     EXPECT_EQ(scroller->getSpareChunks().size(), 1u);
     EXPECT_EQ(scroller->getPendingChunk(), nullptr);
     const float w = active[0]->getLayerWidth();
-    EXPECT_FLOAT_EQ(w, 2016.f);
+    EXPECT_FLOAT_EQ(w, (float)(W * (T - 1)));
     EXPECT_EQ(active[0]->getPosition(), eng::Vec2(0.f, 0.f));
     EXPECT_EQ(active[1]->getPosition(), eng::Vec2(w, 0.f));
     EXPECT_FLOAT_EQ(scroller->getNextX(), w + active[1]->getLayerWidth());
@@ -156,13 +156,6 @@ TEST_F(ScrollerTest, GameOverClearsTheEnemiesTarget) {
 
 /// The demo run's motion: a body flying right at 1000 pixels per second under the camera.
 TEST_F(ScrollerTest, StreamsUnderAFollowingCameraWithoutAllocatingAfterTheFirstRotation) {
-    // Every neighbourhood seen once, as a long-running install has them in its cache.
-    TileData* td = Gamedata::getInstance()->getTileData();
-    for (int k = 0; k < 256; ++k) {
-        int s[9];
-        for (int i = 0, j = 0; i < 9; ++i) s[i] = i == 4 ? 2 : (((k >> j++) & 1) ? 2 : 1);
-        td->resolveNeighbourhood(s);
-    }
     camera->setOffset();
     PhysicNode* body = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, nullptr, 40,
                                                 Collider::COLLISION_PLAYER, 0, 0, false, false);
@@ -176,7 +169,6 @@ TEST_F(ScrollerTest, StreamsUnderAFollowingCameraWithoutAllocatingAfterTheFirstR
     bool rotated = false;
     uint64_t allocations = 0;
     AllocGate* gate = nullptr;
-    int frames = 0;
     auto runFrame = [&]() {
         body->getBody()->SetLinearVelocity(b2Vec2(1000.f / 32.f, 0.f));
         world->Step(dt, 2, 1);
@@ -188,19 +180,14 @@ TEST_F(ScrollerTest, StreamsUnderAFollowingCameraWithoutAllocatingAfterTheFirstR
             rotated = true;
             gate = new AllocGate();
         }
-        ++frames;
     };
     for (int i = 0; i < 3600; ++i) runFrame();
-    const int placedIn3600 = RunStats::get().chunksPlaced - placedBefore;
-    // 60 s at 1000 px/s is 60000 px: about 30 chunks of 2016 px. Go on to 40 and more.
-    while (RunStats::get().chunksPlaced - placedBefore < 40 && frames < 10000) runFrame();
     if (gate) {
         allocations = gate->count();
         delete gate;
     }
     ASSERT_TRUE(rotated);
-    EXPECT_GE(placedIn3600, 28);
-    EXPECT_GE(RunStats::get().chunksPlaced - placedBefore, 40);
+    EXPECT_GE(RunStats::get().chunksPlaced - placedBefore, 40);  // 60 s at 1000 px/s
     EXPECT_EQ(allocations, 0u);
     // The world is continuous: the active chunks sit side by side ahead of the camera's left edge.
     const auto& active = scroller->getActiveChunks();
@@ -212,6 +199,21 @@ TEST_F(ScrollerTest, StreamsUnderAFollowingCameraWithoutAllocatingAfterTheFirstR
     for (ScrollableLayer* c : active)
         for (GroundTile* t : c->getBlocks()) lit += t && t->isEnabled();
     EXPECT_GT(lit, 50);
+
+    // Twenty holes at once: re-tiling, debris, stats and pool traffic, still without allocating.
+    std::vector<GroundTile*> targets;
+    for (ScrollableLayer* c : active)
+        for (GroundTile* t : c->getBlocks())
+            if (t && t->isEnabled() && targets.size() < 20) targets.push_back(t);
+    ASSERT_EQ(targets.size(), 20u);
+    const int destroyedBefore = RunStats::get().blocksDestroyed;
+    {
+        AllocGate holes;
+        for (GroundTile* t : targets) t->destroyTile();
+        runFrame();
+        EXPECT_EQ(holes.count(), 0u);
+    }
+    EXPECT_EQ(RunStats::get().blocksDestroyed, destroyedBefore + 20);
     delete body;
 }
 
@@ -234,6 +236,31 @@ TEST_F(ScrollerWithoutLevels, DataWithoutLevelsStreamsNothingAndNeverCrashes) {
     for (int i = 0; i < 30; ++i) scroller.update(1.f / 60.f, 10.f * (float)i, 0.f, 0.f);
     for (ScrollableLayer* c : scroller.getActiveChunks()) EXPECT_EQ(c->getMapData(), nullptr);
     EXPECT_EQ(scroller.getRandomLevelName(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using ScrollerWithBrokenLevels = worldtest::WorldTest;
+
+TEST_F(ScrollerWithBrokenLevels, ChunksLeftOutOfTheRegistryAreNeverDrawn) {
+    writeChunk("small.tmx", "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"4\" height=\"4\" "
+                            "tilewidth=\"64\" tileheight=\"64\"><layer name=\"plain\" width=\"4\" height=\"4\">"
+                            "<data encoding=\"csv\">1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1</data></layer></map>");
+    loadData(gamedataWith({{"levels", R"({"0": ["missing.tmx", "small.tmx", "levels/start_01.tmx"],
+                                          "1": ["missing.tmx", "small.tmx"]})"}}));
+    EnnemisPool enemies;
+    Scroller scroller(layer, world, &hero, nullptr, &enemies, nullptr);
+    for (long seed = 1; seed <= 10; ++seed) {
+        srand48(seed);
+        scroller.setDemoMode(true);
+        scroller.reset();
+        for (ScrollableLayer* c : scroller.getActiveChunks()) EXPECT_EQ(c->getChunkName(), "levels/start_01.tmx");
+        scroller.setDemoMode(false);  // difficulty 1: only broken chunks in its list
+        ASSERT_NE(scroller.getRandomLevelName(), nullptr);
+        EXPECT_EQ(*scroller.getRandomLevelName(), "levels/start_01.tmx");
+    }
 }
 
 }  // namespace

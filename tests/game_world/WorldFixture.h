@@ -100,17 +100,26 @@ inline std::string gamedataWith(const std::vector<std::pair<std::string, std::st
     return buf.GetString();
 }
 
-/// A 32 × 16 chunk file of 64-pixel tiles: `plain(col, row)` and `back(col, row)`
+/// Size of every chunk (cells).
+constexpr int W = MapData::CHUNK_COLUMNS;
+constexpr int H = MapData::CHUNK_ROWS;
+constexpr int T = MapData::CHUNK_TILE_SIZE;
+/// Rows above a 16-row layout: the tests name rows counted so that ground sits low in the chunk.
+constexpr int D = H - 16;
+static_assert(D >= 0, "chunks have at least 16 rows");
+
+/// A W × H chunk file of T-pixel tiles: `plain(col, row)` and `back(col, row)`
 /// give the tile ids; `objects` is the XML of the object groups.
 inline std::string chunkXml(const std::function<int(int, int)>& plain, const std::function<int(int, int)>& back,
                             const std::string& objects = "") {
     auto layer = [](const char* name, int id, const std::function<int(int, int)>& f) {
         std::string s = std::string(" <layer id=\"") + std::to_string(id) + "\" name=\"" + name +
-                        "\" width=\"32\" height=\"16\">\n  <data encoding=\"csv\">\n";
-        for (int r = 0; r < 16; ++r) {
-            for (int c = 0; c < 32; ++c) {
+                        "\" width=\"" + std::to_string(W) + "\" height=\"" + std::to_string(H) +
+                        "\">\n  <data encoding=\"csv\">\n";
+        for (int r = 0; r < H; ++r) {
+            for (int c = 0; c < W; ++c) {
                 s += std::to_string(f(c, r));
-                if (!(r == 15 && c == 31)) s += ",";
+                if (!(r == H - 1 && c == W - 1)) s += ",";
             }
             s += "\n";
         }
@@ -119,8 +128,9 @@ inline std::string chunkXml(const std::function<int(int, int)>& plain, const std
     };
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"32\" height=\"16\" "
-        "tilewidth=\"64\" tileheight=\"64\" infinite=\"0\">\n"
+        "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" + std::to_string(W) +
+        "\" height=\"" + std::to_string(H) + "\" tilewidth=\"" + std::to_string(T) + "\" tileheight=\"" +
+        std::to_string(T) + "\" infinite=\"0\">\n"
         " <tileset firstgid=\"1\" name=\"chunks\" tilewidth=\"64\" tileheight=\"64\" tilecount=\"320\" columns=\"20\"/>\n";
     xml += layer("plain", 1, plain);
     xml += layer("plain_back", 2, back);
@@ -206,7 +216,7 @@ protected:
 
 /// Cell centre in world pixels for a chunk at origin `origin`.
 inline eng::Vec2 cellWorld(int col, int row, const eng::Vec2& origin = eng::Vec2()) {
-    return MapData::cellCentre(col, row, 16, 64) + origin;
+    return MapData::cellCentre(col, row, H, T) + origin;
 }
 
 }  // namespace worldtest

@@ -123,7 +123,8 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("rr_chunks_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "levels");
         write("levels/good.tmx", chunkXml(MapData::CHUNK_COLUMNS, MapData::CHUNK_ROWS, MapData::CHUNK_TILE_SIZE));
-        write("levels/small.tmx", chunkXml(20, 16, 64));
+        // Narrower than the game's chunks, otherwise complete.
+        write("levels/small.tmx", chunkXml(MapData::CHUNK_COLUMNS - 4, MapData::CHUNK_ROWS, MapData::CHUNK_TILE_SIZE));
         write("levels/coarse.tmx", chunkXml(32, 16, 32));
         write("levels/noplain.tmx", chunkXml(32, 16, 64, false));
         write("levels/broken.tmx", "<map><layer");
@@ -184,7 +185,8 @@ TEST_F(Registry, UnusableChunksAreLeftOutWithALogLine) {
         EXPECT_EQ(registry.getMapData(name), nullptr) << name;
         EXPECT_TRUE(logged(name)) << name;
     }
-    EXPECT_TRUE(logged("size 20 x 16"));
+    EXPECT_TRUE(logged("size " + std::to_string(MapData::CHUNK_COLUMNS - 4) + " x " +
+                       std::to_string(MapData::CHUNK_ROWS)));
     EXPECT_TRUE(registry.hasMapData("levels/good.tmx"));
     EXPECT_TRUE(registry.hasMapData("levels/good.tmx_bg"));
 }

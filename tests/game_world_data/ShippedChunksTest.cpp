@@ -74,6 +74,11 @@ TEST_F(ShippedChunks, ListsCoverEveryDifficultyAndBothVehicleKinds) {
     }
 }
 
+/// "W x H" of the chunks the game accepts, as the checker prints sizes.
+std::string chunkSize() {
+    return std::to_string(MapData::CHUNK_COLUMNS) + " x " + std::to_string(MapData::CHUNK_ROWS);
+}
+
 /// Top row of the ground connected to the bottom of column `col` (H for a hole).
 int surfaceRow(const eng::TMXLayer& plain, int col) {
     int row = plain.height;
@@ -120,7 +125,7 @@ TEST_F(ShippedChunks, CheckerPassesEveryShippedChunk) {
     std::ostringstream out;
     EXPECT_EQ(runLevelChecker(files, out), 0) << out.str();
     EXPECT_EQ(out.str().find("problem"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("size: 32 x 16 tiles"), std::string::npos);
+    EXPECT_NE(out.str().find("size: " + chunkSize() + " tiles\n"), std::string::npos) << out.str();
 }
 
 TEST_F(ShippedChunks, CheckerReadsEditorFilesAndReportsWhatAChunkLacks) {
@@ -138,7 +143,9 @@ TEST_F(ShippedChunks, CheckerReadsEditorFilesAndReportsWhatAChunkLacks) {
     }
     EXPECT_NE(report.find("problem: no \"plain\" layer"), std::string::npos) << report;
     EXPECT_NE(report.find("problem: no \"plain_back\" layer"), std::string::npos);
-    EXPECT_NE(report.find("instead of 32 x 16 tiles of 64"), std::string::npos) << report;
+    EXPECT_NE(report.find("instead of " + chunkSize() + " tiles of " + std::to_string(MapData::CHUNK_TILE_SIZE)),
+              std::string::npos)
+        << report;
     // desert.tmx: one 40 x 40 layer of 32-pixel tiles.
     EXPECT_NE(report.find("size: 40 x 40 tiles"), std::string::npos) << report;
 }
@@ -156,8 +163,9 @@ TEST_F(ShippedChunks, CheckerReportsBrokenChunks) {
         eng::FileUtils::writeFileAtomic((dir / name).string(), text);
         return (dir / name).string();
     };
-    std::string badTile = variant("tile.tmx", "name=\"plain\" width=\"32\" height=\"16\">\n  <data encoding=\"csv\">\n0",
-                                  "name=\"plain\" width=\"32\" height=\"16\">\n  <data encoding=\"csv\">\n9");
+    const std::string plainHeader = "name=\"plain\" width=\"" + std::to_string(MapData::CHUNK_COLUMNS) + "\" height=\"" +
+                                    std::to_string(MapData::CHUNK_ROWS) + "\">\n  <data encoding=\"csv\">\n";
+    std::string badTile = variant("tile.tmx", plainHeader + "0", plainHeader + "9");
     std::string badGid = variant("gid.tmx", "</objectgroup>",
                                  "<object id=\"90\" gid=\"999\" x=\"10\" y=\"10\"/></objectgroup>");
     std::string noGid = variant("nogid.tmx", "</objectgroup>", "<object id=\"91\" x=\"10\" y=\"10\"/></objectgroup>");

@@ -4,22 +4,48 @@ and the "levels" section of assets/gamedata.json.
 
 The TMX files are the source of truth a designer edits in Tiled; this script
 only produced the first version of each. Running it again rewrites every
-generated chunk (same seed, same output), so only run it when starting over.
+generated chunk (same seeds, same output), so only run it when starting over.
 
     python3 tools/levelgen/levelgen.py [--check]
 
---check only verifies, for every chunk on disk, that its borders sit at the
-common entry height and that a hero who runs, jumps and climbs can cross it.
+--check only verifies, for every chunk on disk, its size, that its borders sit
+at the common entry height and that a hero who runs, jumps and climbs can cross
+it, and that the "levels" section lists exactly the chunk files on disk.
 
-Chunk geometry: 20 columns x 16 rows of 64-pixel cells, row 0 at the top.
-Every chunk enters and leaves with its ground surface at row ENTRY_ROW (solid
-from there to the bottom) over its two first and two last columns, so any two
-chunks join. Hero reach with the shipped player values (gravity 50 m/s^2,
-jump impulse 440 on about 24 kg, top speed 20 m/s): a jump rises about 1.6
+Chunk geometry: 20 columns x 26 rows of 64-pixel cells, row 0 at the top; in
+the world a chunk is 20 x 63 = 1260 units wide (about one screen), so a hero
+at 1000 units/s goes through about 48 chunks a minute. Every chunk enters and
+leaves with its ground surface at row ENTRY_ROW (solid from there to the
+bottom) over its two first and two last columns, so any two chunks join.
+Row ENTRY_ROW is about 1070 units up, a little under the hero's base height of
+1300, so the walls rise up to 8 rows above it and 17 rows of destructible
+ground lie under it, with rock and metal spread to the bottom (more of it, and
+more metal, the deeper); a hole goes through the whole depth. The world above
+row 0 is open air.
+
+Hero reach with the shipped player values (gravity 50 m/s^2, 32 units a metre,
+jump impulse 440 on about 23.5 kg, top speed 20 m/s): a jump rises about 1.7
 cells and carries about 7 cells at full speed; walls of any height are climbed
 (auto-climb), so holes through the ground are kept at 4 cells or less with
 level edges, landings stay flat, and nothing overhangs a climb.
+
+Vehicle chunks ("jetpack", "car") are never placed on their own: while the
+hero rides, the streamer copies their cells over the part of the ordinary
+chunks that is still off-screen (cells matched by index) and swaps the objects.
+So they have the same size, and their ground stays at the entry height
+wherever the vehicle needs it, which keeps the seam with whatever ordinary
+ground is still on screen as small as possible:
+- car: the jeep and the motorbike cannot climb and lose life while their
+  bumper presses a wall, so the road is flat at the entry height from border
+  to border, without holes; the danger comes from enemies on the road and on
+  ledges above it, barrels and mines.
+- jetpack: the hero flies, so the ground has towers to fly over (tops four
+  to eight rows above the entry height, no higher than row MIN_SURFACE_ROW,
+  with the open sky above the chunk) and a short hole or two; drones fill
+  the air. On foot (the jetpack destroyed) it is an
+  ordinary crossable chunk.
 """
+import json
 import os
 import random
 import re
@@ -31,19 +57,55 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 LEVELS_DIR = os.path.join(ROOT, "assets", "levels")
 GAMEDATA = os.path.join(ROOT, "assets", "gamedata.json")
 
-W, H, T = 20, 16, 64
-ENTRY_ROW = 12          # surface row at both borders
-MIN_SURFACE_ROW = 4     # highest ground allowed
-MAX_SURFACE_ROW = 13    # lowest ground allowed (3 rows stay below)
+W, H, T = 20, 26, 64
+ENTRY_ROW = 9           # surface row at both borders (about 1070 units up: deep ground below)
+MIN_SURFACE_ROW = 1     # highest ground allowed
+MAX_SURFACE_ROW = 10    # lowest ground allowed
 MAX_HOLE = 4            # widest hole through the ground the hero can jump
-PLATFORM_CLEARANCE = 3  # rows between a surface and a floating platform above it
+LANDING = 3             # flat columns after a hole
+PLATFORM_CLEARANCE = 3  # free rows between a surface and a floating platform above it
+CAR_CLEARANCE = 4       # free rows above the road under a ledge (jeep and rider)
+TOP_BAND = 4            # rows of ground under the surface the hero digs through most
 
 GROUND, ROCK, METAL, CRATE = 1, 2, 3, 4
 SOLDIER, HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE = 101, 102, 103, 111, 121, 131
 CRATE_EL, PLANK, BARREL, MINE, METAL_CRATE = 201, 202, 203, 204, 205
 BOX_LIFE, BOX_AMMO, BOX_VEHICLE, BOX_WEAPON = 301, 302, 303, 304
 
-TILESET_COLUMNS, TILESET_ROWS = 20, 16
+TILESET_COLUMNS, TILESET_ROWS = 20, 16  # the picture holds every gid up to 320 (not tied to the chunk size)
+
+# Ordinary chunks, indexed by difficulty 0 (the title's demo run) to 5. With
+# 20 columns there is room for one or two holes at most, so difficulty shows
+# in their width, in the height of the walls, in the hard blocks and in the
+# enemies and explosives.
+MAX_STEP = [1, 2, 3, 4, 5, 6]                 # tallest single step of the ground (cells)
+MIN_WALL = [0, 1, 2, 3, 4, 5]                 # every chunk climbs a wall at least this tall
+HOLES = [(0, 0), (0, 1), (1, 1), (1, 1), (1, 2), (1, 2)]
+HOLE_WIDTH = [(0, 0), (2, 2), (2, 3), (3, 3), (3, 4), (4, 4)]
+HARD_BLOCKS = [0, 4, 7, 11, 15, 22]           # rock and metal blocks in the ground
+METAL_SHARE = [0.0, 0.0, 0.15, 0.3, 0.4, 0.5]
+CRATE_STACKS = [0, 1, 1, 1, 2, 2]
+PLATFORMS = [(0, 0), (0, 1), (0, 1), (0, 2), (1, 2), (1, 2)]
+ENEMIES = [(0, 1), (1, 2), (2, 2), (2, 3), (3, 3), (4, 4)]
+ENEMY_POOL = [
+    [SOLDIER],
+    [SOLDIER, SOLDIER, WALKER],
+    [SOLDIER, HEAVY, WALKER, DRONE],
+    [SOLDIER, HEAVY, GRENADIER, WALKER, DRONE],
+    [HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE],
+    [HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE, KAMIKAZE],
+]
+ELEMENTS = [(1, 1), (1, 1), (1, 2), (2, 2), (2, 3), (3, 3)]
+ELEMENT_POOL = [
+    [CRATE_EL, PLANK],
+    [CRATE_EL, PLANK, BARREL],
+    [CRATE_EL, PLANK, BARREL, METAL_CRATE],
+    [CRATE_EL, BARREL, BARREL, MINE, METAL_CRATE],
+    [BARREL, BARREL, MINE, METAL_CRATE],
+    [BARREL, BARREL, BARREL, MINE, MINE, METAL_CRATE],
+]
+CHUNKS_PER_DIFFICULTY = 6
+VEHICLE_CHUNKS = 4      # of each vehicle kind, intensity 1 to 4
 
 
 # --------------------------------------------------------------------------
@@ -56,219 +118,384 @@ class Chunk:
         self.kind = kind  # "run", "jetpack", "car"
         self.plain = [[0] * W for _ in range(H)]
         self.back = [[0] * W for _ in range(H)]
-        self.surface = [ENTRY_ROW] * W  # top solid row of the terrain per column (H = hole)
         self.enemies, self.boxes, self.elements = [], [], []
+        self.used_spots = set()  # (column, row) cells that already hold a standing object
 
 
-def fill_column(chunk, col, top, kind=GROUND):
-    for row in range(H):
-        chunk.plain[row][col] = kind if row >= top else 0
+def lay_ground(chunk, prof):
+    """Solid ground from each column's surface row down, with background blocks
+    behind it so blasted holes show a wall."""
+    for c in range(W):
+        for row in range(H):
+            chunk.plain[row][c] = GROUND if row >= prof[c] else 0
+            chunk.back[row][c] = 1 if row >= prof[c] and prof[c] < H else 0
 
 
-def build_profile(rng, d, kind):
-    """Surface row per column, H for a hole through the ground."""
+def run_profile(rng, d, holes):
+    """Surface row per column (H for a hole) of an ordinary chunk: flat
+    stretches of three to five columns joined by steps, with exactly the
+    given holes (widths) and, above difficulty 0, one wall of at least
+    MIN_WALL[d] cells; None when they did not fit."""
     prof = [ENTRY_ROW] * W
-    col = 2
-    cur = ENTRY_ROW
-    max_step = [1, 2, 3, 4, 5, 6][d]
-    hole_w = [0, 2, 3, 3, 4, 4][d]
-    hole_chance = [0.0, 0.25, 0.35, 0.45, 0.5, 0.55][d]
-    if kind == "car":
-        max_step, hole_chance, hole_w = 1, 0.3, 3
-    if kind == "jetpack":
-        max_step, hole_chance, hole_w = 3, 0.5, 4
+    low = ENTRY_ROW - 1 if d == 0 else MIN_SURFACE_ROW
+    features = [("hole", w) for w in holes]
+    if MIN_WALL[d] > 0:
+        features.insert(rng.randint(0, len(features)), ("wall", MIN_WALL[d]))
+
+    def cost(f):
+        return f[1] + LANDING if f[0] == "hole" else 3
+
+    def plateau(start, length, row):
+        for c in range(start, start + length):
+            prof[c] = row
+
+    col, cur = 2, ENTRY_ROW
     while col < W - 2:
-        seg = rng.randint(3, 6)
-        # the last segment must come back to the entry height with room to land
-        if col + seg >= W - 5:
-            seg = W - 2 - col
-            target = ENTRY_ROW
-        else:
-            roll = rng.random()
-            if roll < hole_chance and col + hole_w + 3 < W - 2 and col > 4:
-                width = rng.randint(max(2, hole_w - 1), hole_w)
-                for c in range(col, col + width):
+        room = (W - 2) - col
+        need = sum(cost(f) for f in features)
+        if need > room:
+            return None
+        if features and (room - need < 3 or rng.random() < 0.5):
+            kind, size = features[0]
+            if kind == "hole":
+                if col < 3:
+                    col += 1  # take off from the flat entry
+                    continue
+                features.pop(0)
+                for c in range(col, col + size):
                     prof[c] = H
-                col += width
-                # landing: flat for at least three columns at the take-off height
-                for c in range(col, min(col + 3, W - 2)):
-                    prof[c] = cur
-                col = min(col + 3, W - 2)
+                col += size
+                # the landing may sit a row lower than the take-off, never higher
+                if cur < MAX_SURFACE_ROW and rng.random() < 0.3:
+                    cur += 1
+                plateau(col, LANDING, cur)
+                col += LANDING
                 continue
-            step = rng.randint(1, max_step)
-            if rng.random() < 0.5:
-                step = -step
-            target = min(MAX_SURFACE_ROW, max(MIN_SURFACE_ROW, cur + step))
-            if d == 0:
-                target = min(MAX_SURFACE_ROW, max(ENTRY_ROW - 1, target))
-        for c in range(col, col + seg):
-            prof[c] = target
-        cur = target
-        col += seg
+            if cur - size < low:
+                if room - need < 3:
+                    return None
+                cur = min(MAX_SURFACE_ROW, cur + rng.randint(2, 4))  # go down first
+                plateau(col, 3, cur)
+                col += 3
+                continue
+            features.pop(0)
+            length = min(rng.randint(3, 4), room - sum(cost(f) for f in features))
+            cur = max(low, cur - rng.randint(size, max(size, MAX_STEP[d])))
+            plateau(col, length, cur)
+            col += length
+            continue
+        rest = room - need
+        if rest < 3:
+            plateau(col, rest, cur)  # stretch the last flat up to the exit
+            col += rest
+            continue
+        length = min(rng.randint(3, 5 + (d >= 4)), rest)
+        step = rng.randint(1, MAX_STEP[d])
+        # lean back toward the entry height so the exit step stays reasonable
+        down = rng.random() < (0.5 if cur >= ENTRY_ROW - 2 else 0.75)
+        cur = min(MAX_SURFACE_ROW, max(low, cur + step if down else cur - step))
+        plateau(col, length, cur)
+        col += length
+    if features:
+        return None
     for c in (0, 1, W - 2, W - 1):
         prof[c] = ENTRY_ROW
     return prof
 
 
-def carve(chunk, rng):
-    d = chunk.difficulty
-    prof = chunk.surface
-    for c in range(W):
-        fill_column(chunk, c, prof[c])
-        if prof[c] < H:
-            # background behind the ground, so blasted holes show a wall behind
-            for row in range(prof[c], H):
-                chunk.back[row][c] = 1
-    # hard blocks: rock and metal inside the ground and on wall faces
-    hard = [0, 3, 6, 10, 14, 18][d]
-    for _ in range(hard):
+def add_hard_blocks(chunk, rng, count, metal_share):
+    """Rock and metal in the ground: `count` blocks in the TOP_BAND rows under
+    the surface, where the hero digs and shoots most, and twice as many in the
+    deep ground below, denser and more often metal the deeper they sit."""
+    surf = surface_of(chunk.plain)
+    for _ in range(count):
         c = rng.randint(2, W - 3)
-        if prof[c] >= H:
+        if surf[c] >= H:
             continue
-        row = rng.randint(prof[c], H - 1)
-        chunk.plain[row][c] = METAL if (d >= 3 and rng.random() < 0.35) else ROCK
-    # a wall face of metal at higher difficulties: must be climbed, not shot
-    if d >= 4:
-        for c in range(3, W - 3):
-            if prof[c] < prof[c - 1] - 1 and prof[c] < H and rng.random() < 0.5:
-                for row in range(prof[c], min(H, prof[c] + 3)):
-                    chunk.plain[row][c] = METAL
-                break
+        row = rng.randint(surf[c], min(H - 1, surf[c] + TOP_BAND - 1))
+        chunk.plain[row][c] = METAL if rng.random() < metal_share else ROCK
+    for _ in range(2 * count):
+        c = rng.randint(2, W - 3)
+        top = surf[c] + TOP_BAND
+        if top >= H:
+            continue
+        depth = rng.triangular(0.0, 1.0, 1.0)  # 0 just under the band, 1 the bottom row
+        row = min(H - 1, top + int(depth * (H - top)))
+        share = min(0.9, metal_share + 0.3 * depth)
+        chunk.plain[row][c] = METAL if rng.random() < share else ROCK
 
 
-def flat_spots(prof, margin=2):
-    """Columns whose left neighbours (c-2 .. c) share one surface height away
-    from holes: objects land about one column left of where Tiled draws them."""
-    spots = []
-    for c in range(3, W - 3):
-        rows = {prof[x] for x in range(c - margin, c + 1)}
-        if len(rows) == 1 and prof[c] < H:
-            near_hole = any(prof[x] >= H for x in range(max(0, c - 3), min(W, c + 3)))
-            if not near_hole:
-                spots.append(c)
-    return spots
+def add_metal_wall(chunk, rng):
+    """Faces the tallest climb with metal: it must be climbed, not shot."""
+    surf = surface_of(chunk.plain)
+    best, best_up = None, 1
+    for c in range(3, W - 2):
+        if surf[c] < H and surf[c - 1] < H and surf[c - 1] - surf[c] > best_up:
+            best, best_up = c, surf[c - 1] - surf[c]
+    if best is not None and rng.random() < 0.7:
+        for row in range(surf[best], min(H, surf[best] + 3)):
+            chunk.plain[row][best] = METAL
 
 
-def add_crates(chunk, rng, spots):
-    d = chunk.difficulty
-    count = [0, 1, 1, 2, 2, 3][d]
-    rng.shuffle(spots)
+def add_crates(chunk, rng, count, max_height):
+    surf = surface_of(chunk.plain)
+    cols = [c for c in range(4, W - 3)
+            if surf[c] < H and surf[c - 1] == surf[c] == surf[c + 1]
+            and all(surf[x] < H for x in range(c - 3, c + 3))]
+    rng.shuffle(cols)
     used = []
-    for c in spots:
-        if count == 0:
+    for c in cols:
+        if len(used) == count:
             break
         if any(abs(c - u) < 4 for u in used):
             continue
-        height = rng.randint(1, min(3, 1 + d // 2))
-        top = chunk.surface[c]
+        height = rng.randint(1, max_height)
         for k in range(1, height + 1):
-            if top - k >= MIN_SURFACE_ROW:
-                chunk.plain[top - k][c] = CRATE
-        chunk.surface[c] = top - height
+            if surf[c] - k >= MIN_SURFACE_ROW:
+                chunk.plain[surf[c] - k][c] = CRATE
         used.append(c)
-        count -= 1
-    return used
 
 
-def add_platforms(chunk, rng):
-    d = chunk.difficulty
-    if d == 0 and chunk.kind == "run":
-        return
-    count = rng.randint(0, 2)
+def add_platforms(chunk, rng, count, clearance, min_row=1, max_row=H):
+    surf = surface_of(chunk.plain)
     for _ in range(count):
-        c0 = rng.randint(4, W - 9)
         length = rng.randint(3, 5)
-        cols = range(c0, c0 + length)
-        # clearance above every surface under and beside the platform
-        highest = min(chunk.surface[c] for c in range(c0 - 2, c0 + length + 2))
-        row = highest - PLATFORM_CLEARANCE - 1
-        if row < 2:
+        c0 = rng.randint(4, W - 3 - length)
+        cols = range(c0 - 2, c0 + length + 2)
+        if any(surf[c] >= H for c in range(c0, c0 + length)):
             continue
-        for c in cols:
+        highest = min(surf[c] for c in cols if surf[c] < H)
+        # rows already holding a block over the span (another platform)
+        top_block = min([r for c in cols for r in range(H) if chunk.plain[r][c] != 0 and r < surf[c]] + [H])
+        row = min(highest, top_block) - clearance - 1
+        row = min(row, max_row)
+        if row < min_row:
+            continue
+        for c in range(c0, c0 + length):
             chunk.plain[row][c] = GROUND
 
+
+# --------------------------------------------------------------------------
+# objects
 
 def object_xy(col, surface_row):
     # Tiled stores a tile object by its bottom-left corner, y down.
     return col * T, surface_row * T
 
 
-def add_objects(chunk, rng, spots, crate_cols):
-    d = chunk.difficulty
-    spots = [c for c in spots if all(abs(c - k) > 1 for k in crate_cols)]
-    rng.shuffle(spots)
-    pool = {
-        0: [SOLDIER],
-        1: [SOLDIER, SOLDIER, WALKER],
-        2: [SOLDIER, HEAVY, WALKER, DRONE],
-        3: [SOLDIER, HEAVY, GRENADIER, WALKER, DRONE],
-        4: [HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE],
-        5: [HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE, KAMIKAZE],
-    }[d]
-    n_enemies = [rng.randint(0, 1), rng.randint(1, 2), rng.randint(2, 3), rng.randint(3, 4),
-                 rng.randint(4, 5), rng.randint(5, 6)][d]
-    el_pool = {
-        0: [CRATE_EL, PLANK],
-        1: [CRATE_EL, PLANK, BARREL],
-        2: [CRATE_EL, PLANK, BARREL, METAL_CRATE],
-        3: [CRATE_EL, BARREL, BARREL, MINE, METAL_CRATE],
-        4: [BARREL, BARREL, MINE, METAL_CRATE],
-        5: [BARREL, BARREL, MINE, MINE, METAL_CRATE],
-    }[d]
-    n_elements = [1, 2, 2, 3, 3, 4][d]
-    if chunk.kind == "jetpack":
-        pool, n_enemies = [DRONE, DRONE, SOLDIER], 3
-        el_pool, n_elements = [BARREL, CRATE_EL], 2
-    if chunk.kind == "car":
-        pool, n_enemies = [SOLDIER, WALKER, KAMIKAZE], 4
-        el_pool, n_elements = [BARREL, CRATE_EL, PLANK], 3
+def stand_spots(chunk):
+    """(column, row) where an object can be drawn standing on the block at row:
+    objects land about one column left of where Tiled draws them, so the
+    column and the two left of it share one flat top with two free rows
+    above (the open sky above row 0 counts); on the ground, no hole from two
+    columns left to one right."""
+    surf = surface_of(chunk.plain)
+    p = chunk.plain
+    spots = []
+    for c in range(3, W - 2):
+        for r in range(1, H):
+            # the world above the top row is open air
+            if not all(p[r][x] != 0 and p[r - 1][x] == 0 and (r < 2 or p[r - 2][x] == 0) for x in range(c - 2, c + 1)):
+                continue
+            if r == surf[c] and any(surf[x] >= H for x in range(c - 2, c + 2)):
+                continue
+            spots.append((c, r))
+    return spots
 
-    cols = list(spots)
-    if len(cols) < n_enemies + n_elements:
+
+def air_spot(chunk, rng):
+    """A cell for a flying enemy: three rows above the ground, free around
+    (row 0 at the highest: the sky above the chunk is open)."""
+    surf = surface_of(chunk.plain)
+    cols = [c for c in range(3, W - 2) if ("air", c) not in chunk.used_spots]
+    rng.shuffle(cols)
+    for c in cols:
+        top = min(min(r for r in range(H) if chunk.plain[r][x] != 0 or r == H - 1) for x in (c - 1, c, c + 1))
+        row = top - 3 - rng.randint(0, 1)
+        if row < 0:
+            continue
+        if all(chunk.plain[r][x] == 0 for r in range(max(0, row - 1), min(H, row + 2)) for x in (c - 1, c, c + 1)):
+            if surf[c] < H or row < ENTRY_ROW:
+                return c, row
+    return None
+
+
+def place_standing(chunk, rng, spots, gid, group, prefer_platform=False):
+    free = [s for s in spots if s not in chunk.used_spots]
+    if prefer_platform:
+        surf = surface_of(chunk.plain)
+        high = [s for s in free if s[1] < surf[s[0]]]
+        free = high or free
+    if not free:
         return False
-    for i in range(min(n_enemies, len(cols))):
-        c = cols[i]
-        row = chunk.surface[c]
-        gid = rng.choice(pool)
-        if gid == DRONE:
-            row = max(2, row - 3)
-        chunk.enemies.append((gid,) + object_xy(c, row))
-    rest = cols[n_enemies:]
-    for i in range(min(n_elements, len(rest))):
-        c = rest[i]
-        chunk.elements.append((rng.choice(el_pool),) + object_xy(c, chunk.surface[c]))
-    rest = rest[n_elements:]
-    # one box most of the time; vehicle boxes start the vehicle chunks' rides
-    box_roll = rng.random()
-    if rest and (box_roll < 0.7 or d == 0):
-        c = rest[0]
-        if d == 0:
-            gid = BOX_AMMO
-        elif box_roll < 0.15:
-            gid = BOX_VEHICLE
-        elif box_roll < 0.3:
-            gid = BOX_LIFE
-        elif box_roll < 0.5:
-            gid = BOX_WEAPON
-        else:
-            gid = BOX_AMMO
-        chunk.boxes.append((gid,) + object_xy(c, chunk.surface[c]))
+    c, r = rng.choice(free)
+    chunk.used_spots.add((c, r))
+    group.append((gid,) + object_xy(c, r))
     return True
 
 
-def make_chunk(name, difficulty, kind, seed):
+def place_flying(chunk, rng, gid):
+    spot = air_spot(chunk, rng)
+    if spot is None:
+        return False
+    chunk.used_spots.add(("air", spot[0]))
+    chunk.enemies.append((gid,) + object_xy(*spot))
+    return True
+
+
+def place_enemies(chunk, rng, count, pool, spots):
+    """Enemies drawn from pool; where the ground has no standing room left and
+    the pool has drones, a drone takes the place of a walker."""
+    for _ in range(count):
+        gid = rng.choice(pool)
+        if gid == DRONE:
+            if not place_flying(chunk, rng, gid):
+                return False
+        elif not place_standing(chunk, rng, spots, gid, chunk.enemies, gid in (SOLDIER, GRENADIER)):
+            if DRONE not in pool or not place_flying(chunk, rng, DRONE):
+                return False
+    return True
+
+
+def place_elements(chunk, rng, count, pool, spots):
+    for _ in range(count):
+        if not place_standing(chunk, rng, spots, rng.choice(pool), chunk.elements):
+            return False
+    return True
+
+
+def place_box(chunk, rng, spots, gid):
+    return not gid or place_standing(chunk, rng, spots, gid, chunk.boxes)
+
+
+# --------------------------------------------------------------------------
+# chunk kinds
+
+def tallest_wall(plain):
+    surf = surface_of(plain)
+    up = 0
+    for c in range(1, W):
+        if surf[c] < H and surf[c - 1] < H:
+            up = max(up, surf[c - 1] - surf[c])
+    return up
+
+
+def make_run(rng, name, d, box):
+    lo, hi = HOLES[d]
+    n_holes = rng.randint(lo, hi)
+    holes = [rng.randint(*HOLE_WIDTH[d]) for _ in range(n_holes)]
+    prof = run_profile(rng, d, holes)
+    if prof is None:
+        return None
+    chunk = Chunk(name, d, "run")
+    lay_ground(chunk, prof)
+    add_hard_blocks(chunk, rng, HARD_BLOCKS[d], METAL_SHARE[d])
+    add_crates(chunk, rng, CRATE_STACKS[d], min(3, 1 + d // 2))
+    if d >= 3:
+        add_metal_wall(chunk, rng)
+    add_platforms(chunk, rng, rng.randint(*PLATFORMS[d]), PLATFORM_CLEARANCE)
+    if tallest_wall(chunk.plain) < MIN_WALL[d]:
+        return None
+    spots = stand_spots(chunk)
+    # what needs the ground first; enemies may take to the air
+    if not place_box(chunk, rng, spots, box):
+        return None
+    if not place_elements(chunk, rng, rng.randint(*ELEMENTS[d]), ELEMENT_POOL[d], spots):
+        return None
+    if not place_enemies(chunk, rng, rng.randint(*ENEMIES[d]), ENEMY_POOL[d], spots):
+        return None
+    return chunk
+
+
+def make_car(rng, name, level):
+    """Flat road at the entry height, no holes: hard blocks under it, ledges
+    high above it, enemies to run over and explosives to dodge."""
+    chunk = Chunk(name, level, "car")
+    lay_ground(chunk, [ENTRY_ROW] * W)
+    add_hard_blocks(chunk, rng, 4 + 3 * level, 0.2 * level)
+    add_platforms(chunk, rng, rng.randint(1, 2), CAR_CLEARANCE, min_row=4)
+    spots = stand_spots(chunk)
+    surf = surface_of(chunk.plain)
+    ledges = [s for s in spots if s[1] < surf[s[0]]]
+    road = [s for s in spots if s[1] == surf[s[0]]]
+    # gunners on the ledges, runners and robots on the road, a drone later on
+    if ledges and not place_standing(chunk, rng, ledges, rng.choice([SOLDIER, GRENADIER]), chunk.enemies):
+        return None
+    if not place_enemies(chunk, rng, 1 + (level + 1) // 2, [SOLDIER, WALKER, KAMIKAZE, KAMIKAZE], road):
+        return None
+    if level >= 2 and not place_enemies(chunk, rng, 1, [DRONE], road):
+        return None
+    props = {1: [BARREL, CRATE_EL], 2: [BARREL, CRATE_EL, PLANK], 3: [BARREL, BARREL, MINE],
+             4: [BARREL, BARREL, MINE, CRATE_EL]}[level]
+    for gid in props:
+        if not place_standing(chunk, rng, road, gid, chunk.elements):
+            return None
+    if not place_box(chunk, rng, road, BOX_AMMO if level % 2 else BOX_LIFE):
+        return None
+    return chunk
+
+
+def jetpack_profile(rng, level):
+    """Towers to fly over and up to two short holes, ground at the entry
+    height between them."""
+    prof = [ENTRY_ROW] * W
+    col = 3
+    holes = 0
+    while col < W - 4:
+        gap = rng.randint(2, 3)
+        col += gap
+        if col >= W - 4:
+            break
+        if holes < (1 if level < 3 else 2) and rng.random() < 0.35 and col + 2 + LANDING <= W - 2:
+            width = rng.randint(2, 3)
+            for c in range(col, col + width):
+                prof[c] = H
+            col += width + LANDING
+            holes += 1
+            continue
+        width = rng.randint(1, 3)
+        if col + width > W - 3:
+            width = W - 3 - col
+        if width < 1:
+            break
+        # four to eight rows above the entry height, the tallest at the higher levels
+        top = rng.randint(ENTRY_ROW - 8, ENTRY_ROW - 4 - min(level, 3))
+        top = max(MIN_SURFACE_ROW, top)
+        for c in range(col, col + width):
+            prof[c] = top
+        col += width
+    return prof
+
+
+def make_jetpack(rng, name, level):
+    chunk = Chunk(name, level, "jetpack")
+    prof = jetpack_profile(rng, level)
+    if sum(1 for c in range(W) if prof[c] < ENTRY_ROW - 2) < 2:
+        return None  # nothing to fly over
+    lay_ground(chunk, prof)
+    add_hard_blocks(chunk, rng, 3 + 2 * level, 0.15 * level)
+    spots = stand_spots(chunk)
+    if not place_enemies(chunk, rng, 2 + level // 2, [DRONE, DRONE, SOLDIER], spots):
+        return None
+    if level >= 2 and not place_enemies(chunk, rng, 1, [DRONE, GRENADIER], spots):
+        return None
+    if not place_elements(chunk, rng, 2, [BARREL, BARREL, CRATE_EL] + [MINE] * (level >= 3), spots):
+        return None
+    if not place_box(chunk, rng, spots, BOX_AMMO):
+        return None
+    return chunk
+
+
+def make_chunk(name, difficulty, kind, seed, box=0):
     rng = random.Random(seed)
-    for _attempt in range(200):
-        chunk = Chunk(name, difficulty, kind)
-        chunk.surface = build_profile(rng, difficulty, kind)
-        carve(chunk, rng)
-        spots = flat_spots(chunk.surface)
-        crates = add_crates(chunk, rng, list(spots))
-        add_platforms(chunk, rng)
-        spots = flat_spots(chunk.surface)
-        placed = add_objects(chunk, rng, spots, crates)
-        problems = check_crossable(chunk.plain)
-        if placed and not problems:
+    for _attempt in range(2000):
+        if kind == "car":
+            chunk = make_car(rng, name, difficulty)
+        elif kind == "jetpack":
+            chunk = make_jetpack(rng, name, difficulty)
+        else:
+            chunk = make_run(rng, name, difficulty, box)
+        if chunk is not None and not check_crossable(chunk.plain):
             return chunk
     raise SystemExit("could not make a crossable chunk " + name)
 
@@ -416,25 +643,36 @@ def tileset_pixel(x, y):
     return colour + (255,)
 
 
+def box_for(d, i):
+    """Box of the i-th chunk (from 1) of difficulty d: ammunition in the demo,
+    then a spread of weapons, lives and vehicles (one vehicle box in every six
+    chunks, two at the top difficulties) and a chunk without a box."""
+    if d == 0:
+        return BOX_AMMO
+    return {1: BOX_AMMO, 2: BOX_WEAPON, 3: BOX_VEHICLE, 4: BOX_LIFE if d >= 3 else BOX_AMMO, 5: 0,
+            6: BOX_VEHICLE if d >= 4 else BOX_WEAPON}[i]
+
+
 def chunk_list():
+    """(name, difficulty, kind, seed, box) of every generated chunk; for the
+    vehicle chunks the difficulty is their intensity, 1 to 4."""
     chunks = []
     seed = 1000
-    for i in range(1, 7):
-        chunks.append(("start_%02d" % i, 0, "run"))
+    for i in range(1, CHUNKS_PER_DIFFICULTY + 1):
+        chunks.append(("start_%02d" % i, 0, "run", box_for(0, i)))
     names = {1: "easy", 2: "medium", 3: "hard", 4: "harder", 5: "hardest"}
     for d in range(1, 6):
-        for i in range(1, 7):
-            chunks.append(("%s_%02d" % (names[d], i), d, "run"))
-    for i in range(1, 4):
-        chunks.append(("jetpack_%02d" % i, 2, "jetpack"))
-    for i in range(1, 4):
-        chunks.append(("car_%02d" % i, 2, "car"))
-    return [(n, d, k, seed + i * 17) for i, (n, d, k) in enumerate(chunks)]
+        for i in range(1, CHUNKS_PER_DIFFICULTY + 1):
+            chunks.append(("%s_%02d" % (names[d], i), d, "run", box_for(d, i)))
+    for kind in ("jetpack", "car"):
+        for i in range(1, VEHICLE_CHUNKS + 1):
+            chunks.append(("%s_%02d" % (kind, i), i, kind, 0))
+    return [(n, d, k, seed + i * 17, box) for i, (n, d, k, box) in enumerate(chunks)]
 
 
 def levels_section(chunks):
     groups = {}
-    for name, d, kind, _ in chunks:
+    for name, d, kind, _seed, _box in chunks:
         key = {"run": str(d), "jetpack": "jetpack", "car": "car"}[kind]
         groups.setdefault(key, []).append("levels/%s.tmx" % name)
     keys = [str(d) for d in range(6)] + ["jetpack", "car"]
@@ -459,26 +697,53 @@ def write_levels_section(chunks):
 
 
 def read_plain(path):
+    """The "plain" grid of a chunk file as rows of tile ids, or a text saying
+    why it cannot be read as a W x H chunk."""
     text = open(path).read()
+    m = re.search(r'<map [^>]*?\bwidth="(\d+)" height="(\d+)" tilewidth="(\d+)"', text)
+    if not m:
+        return "no map size"
+    size = tuple(int(v) for v in m.groups())
+    if size != (W, H, T):
+        return "%d x %d tiles of %d pixels instead of %d x %d of %d" % (size + (W, H, T))
     m = re.search(r'name="plain"[^>]*>\s*<data encoding="csv">(.*?)</data>', text, re.S)
     if not m:
-        return None
+        return "no CSV \"plain\" layer"
     values = [int(v) for v in m.group(1).replace("\n", "").split(",") if v.strip()]
+    if len(values) != W * H:
+        return "\"plain\" holds %d cells instead of %d" % (len(values), W * H)
     return [values[r * W:(r + 1) * W] for r in range(H)]
+
+
+def listed_levels():
+    """Chunk names of the "levels" section (the file has "//" comment lines)."""
+    lines = [l for l in open(GAMEDATA).read().split("\n") if not l.lstrip().startswith("//")]
+    data = json.loads("\n".join(lines))
+    names = []
+    for key, files in data.get("levels", {}).items():
+        names.extend(files)
+    return names
 
 
 def check_files():
     bad = 0
+    on_disk = set()
     for name in sorted(os.listdir(LEVELS_DIR)):
         if not name.endswith(".tmx"):
             continue
+        on_disk.add("levels/" + name)
         plain = read_plain(os.path.join(LEVELS_DIR, name))
-        problems = ["no CSV \"plain\" layer"] if plain is None else check_crossable(plain)
+        problems = [plain] if isinstance(plain, str) else check_crossable(plain)
         for p in problems:
             print("%s: %s" % (name, p))
         bad += bool(problems)
     print("%d chunk(s) with problems" % bad)
-    return 1 if bad else 0
+    listed = set(listed_levels())
+    for name in sorted(listed - on_disk):
+        print("gamedata.json lists %s, which is not in assets/levels" % name)
+    for name in sorted(on_disk - listed):
+        print("%s is not listed in the \"levels\" section of gamedata.json" % name)
+    return 1 if bad or listed != on_disk else 0
 
 
 def main():
@@ -486,13 +751,18 @@ def main():
         sys.exit(check_files())
     os.makedirs(LEVELS_DIR, exist_ok=True)
     chunks = chunk_list()
-    for name, d, kind, seed in chunks:
-        chunk = make_chunk(name, d, kind, seed)
+    written = set()
+    for name, d, kind, seed, box in chunks:
+        chunk = make_chunk(name, d, kind, seed, box)
         with open(os.path.join(LEVELS_DIR, name + ".tmx"), "w") as f:
             f.write(tmx(chunk))
+        written.add(name + ".tmx")
     with open(os.path.join(LEVELS_DIR, "chunks.png"), "wb") as f:
         f.write(png(TILESET_COLUMNS * T, TILESET_ROWS * T, tileset_pixel))
     write_levels_section(chunks)
+    for name in sorted(os.listdir(LEVELS_DIR)):
+        if name.endswith(".tmx") and name not in written:
+            print("note: %s was not written by this script and is not listed in gamedata.json" % name)
     print("wrote %d chunks" % len(chunks))
 
 
