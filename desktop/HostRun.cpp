@@ -15,6 +15,7 @@
 #include "input/EventDispatcher.h"
 #include "io/FileUtils.h"
 #include "io/KeyValueStore.h"
+#include "ui/GameOver.h"
 
 #ifndef RR_SOURCE_ASSETS
 #define RR_SOURCE_ASSETS "assets"
@@ -109,8 +110,16 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
         feedScriptedInputs(script, frame, nextInput);
         if (options.autoplay) autoplay.step(frame);
 
+        // The first game-over frame saves the run and builds the game-over screen,
+        // once per game over: bookkeeping, not steady play.
+        Game* before = Game::current();
+        const bool gameOverStarts = before && before->getState() == Game::GAME_STATE_GAME_OVER &&
+                                    before->getGameOverLayer() && !before->getGameOverLayer()->isVisible();
+        const bool counting = isAllocCounting();
+        if (gameOverStarts) setAllocCounting(false);
         const auto start = std::chrono::steady_clock::now();
         director->mainLoop(FRAME_TIME);
+        if (gameOverStarts) setAllocCounting(counting);
         summary.updateMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 
         if (Game* game = Game::current()) {

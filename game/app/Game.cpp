@@ -30,6 +30,7 @@
 #include "state/AdsInfo.h"
 #include "state/GameInfo.h"
 #include "state/PlayerInfo.h"
+#include "ui/GameOver.h"
 #include "ui/GradientSprite.h"
 #include "ui/TitleLayer.h"
 #include "world/Scroller.h"
@@ -134,6 +135,11 @@ bool Game::init() {
     // 4. Game data and the saved autotile cache.
     Gamedata::getInstance()->init();
     if (TileData* tiles = Gamedata::getInstance()->getTileData()) tiles->loadSurroundingToTileIds();
+
+    // 5. The game-over screen, hidden until a run ends; its start button brings the title back.
+    gameOverLayer = GameOver::create();
+    gameOverLayer->setCallback([this] { initTitle(); });
+    addChild(gameOverLayer, 100);
 
     // 6. One seed for every random draw of the program.
     jumpTouch = nullptr;
@@ -252,6 +258,7 @@ void Game::initTitle() {
     scroller->reset();
     camera->reset();
 
+    gameOverLayer->setVisible(false);
     worldLayer->setVisible(true);
     background->setVisible(true);
     state = GAME_STATE_TITLE;
@@ -314,7 +321,6 @@ void Game::updateGame(float dt) {
     GameInfo::getInstance()->getScoreInfo()->update(dt);
     if (player->isDead()) {
         state = GAME_STATE_GAME_OVER;
-        gameOverStarted = false;
         return;
     }
     stepWorld(dt);
@@ -328,11 +334,15 @@ void Game::updateGame(float dt) {
 }
 
 void Game::updateGameOver(float dt) {
-    if (!gameOverStarted) {
-        // Once per game over: the hero's body stops and the enemies stop aiming at him.
-        gameOverStarted = true;
+    if (!gameOverLayer->isVisible()) {
+        // First frame of the game over (display makes the screen visible, so this
+        // runs once per game over): the hero's body stops, the enemies stop aiming
+        // at him, the autotile cache is saved and the screen shows the results.
+        // The statistics only count for now: they have no save yet.
         player->getPhysic()->reset();
         scroller->gameOver();
+        if (TileData* tiles = Gamedata::getInstance()->getTileData()) tiles->saveSurroundingToTileIds();
+        gameOverLayer->display(world);
     }
     eng::AudioEngine& audio = eng::AudioEngine::getInstance();
     if (audio.getBackgroundMusicVolume() > 0.f)

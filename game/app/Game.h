@@ -91,6 +91,7 @@ public:
     Player* getPlayer() const { return player; }
     eng::Layer* getWorldLayer() const { return worldLayer; }
     TitleLayer* getTitleLayer() const { return titleLayer; }
+    GameOver* getGameOverLayer() const { return gameOverLayer; }
     bool isBackKeyEnabled() const { return backKeyEnabled; }
 
 private:
@@ -122,8 +123,6 @@ private:
     eng::Button* jumpButton = nullptr;
     Blood* blood = nullptr;              ///< owned
     EnnemisPool* ennemisPool = nullptr;  ///< owned
-    /// The first game-over frame has done its one-time work.
-    bool gameOverStarted = false;
 
     void stepWorld(float dt);
     float cameraLeftEdge() const;

@@ -1,11 +1,13 @@
 // Runs the real host binary headless and reads its run summary.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -46,6 +48,26 @@ public:
 private:
     std::string path_;
 };
+
+/// Every key of the store file with its value as text.
+std::map<std::string, std::string> readStore(const std::string& path) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const unsigned char* v = sqlite3_column_text(st, 1);
+            out[(const char*)sqlite3_column_text(st, 0)] = v ? (const char*)v : "";
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
 
 bool hasState(const rapidjson::Document& d, const char* name) {
     for (const auto& v : d["states_seen"].GetArray())
@@ -142,4 +164,32 @@ TEST(HeadlessRun, ScriptedKeysDriveTheHero) {
     ASSERT_FALSE(d.Parse(r.summaryLine.c_str()).HasParseError()) << r.out;
     EXPECT_TRUE(hasState(d, "playing")) << r.summaryLine;
     EXPECT_TRUE(hasState(d, "game_over")) << "K kills the hero when the input file presses it";
+}
+
+TEST(HeadlessRun, AGameOverSavesThePlayerStateForTheNextProcess) {
+    TempDir dir;
+    const std::string save = dir.path() + "/save.db";
+    {
+        std::ofstream f(dir.path() + "/in.txt");
+        f << "600 touch began 0 640 400\n601 touch ended 0 640 400\n900 key up k\n";
+    }
+    RunResult first = runHost("--headless --frames 1000 --seed 5 --input " + dir.path() + "/in.txt --save " + save);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    rapidjson::Document d1;
+    ASSERT_FALSE(d1.Parse(first.summaryLine.c_str()).HasParseError()) << first.out;
+    ASSERT_TRUE(hasState(d1, "game_over")) << first.summaryLine;
+
+    // The process has ended: the store file holds the versioned keys the game-over screen saved.
+    const std::map<std::string, std::string> store = readStore(save);
+    ASSERT_TRUE(store.count("coinsv1")) << "coins saved under their versioned key";
+    // (The best score is written only when a run beats it; this run scores nothing.)
+    ASSERT_TRUE(store.count("player_skinsv1")) << "player state saved";
+    EXPECT_EQ(store.at("coinsv1"), std::to_string(d1["coins"].GetInt()));
+
+    // The next process reads them back: its balance starts from the stored one.
+    RunResult second = runHost("--headless --frames 300 --seed 6 --save " + save);
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    rapidjson::Document d2;
+    ASSERT_FALSE(d2.Parse(second.summaryLine.c_str()).HasParseError()) << second.out;
+    EXPECT_GE(d2["coins"].GetInt(), d1["coins"].GetInt());
 }

@@ -13,6 +13,8 @@
 #include "app/Director.h"
 #include "app/Game.h"
 #include "app/RunStats.h"
+#include "2d/Label.h"
+#include "events/BaseEvent.h"
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "data/GameplayData.h"
@@ -21,6 +23,11 @@
 #include "io/KeyValueStore.h"
 #include "physics/ExplosiveSensor.h"
 #include "physics/PhysicNode.h"
+#include "progression/ScoreInfo.h"
+#include "state/AdsInfo.h"
+#include "state/CoinsInfo.h"
+#include "state/GameInfo.h"
+#include "ui/GameOver.h"
 #include "player/Player.h"
 #include "player/PlayerCamera.h"
 #include "ui/TitleLayer.h"
@@ -81,6 +88,17 @@ protected:
         d->handleTouchBegin(7, at);
         d->handleTouchEnd(7, at);
     }
+    /// From the title: past the cover, Play, the landing, then a fall into a hole.
+    void playUntilGameOver() {
+        ASSERT_TRUE(framesUntil([&] { return game->getTitleLayer()->isReady(); }, 400));
+        tap();
+        ASSERT_EQ(game->getState(), Game::GAME_STATE_PLAYING);
+        ASSERT_TRUE(framesUntil([&] { return player->getState() == Player::PLAYER_RUNNING; }, 600));
+        player->getPhysic()->setPosition(player->getPositionX(), -200.f);
+        ASSERT_TRUE(framesUntil([&] { return game->getState() == Game::GAME_STATE_GAME_OVER; }, 5));
+    }
+    /// The centre of a button in screen coordinates.
+    static eng::Vec2 centreOf(eng::Button* b) { return b->getParent()->convertToWorldSpace(b->getPosition()); }
 
     std::filesystem::path dataDir;
     std::vector<std::string> savedPaths;
@@ -159,4 +177,100 @@ TEST_F(GameFlowTest, TheJumpButtonOfTheFirstSchemeStartsJumps) {
     EXPECT_EQ(player->getState(), Player::PLAYER_JUMPING);
     d->handleTouchEnd(3, button->getPosition());
     EXPECT_EQ(player->getState(), Player::PLAYER_JUMPING);
+}
+
+TEST_F(GameFlowTest, GameOverSavesTheRunOnceShowsItAndStartReturnsToTheTitle) {
+    GameOver* screen = game->getGameOverLayer();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->isVisible());
+    GameInfo* info = GameInfo::getInstance();
+    eng::KeyValueStore& store = eng::KeyValueStore::getInstance();
+    const std::string bestKey = GameInfo::getSaveKey(ScoreInfo::MAX_SCORE_KEY);
+    const std::string coinsKey = GameInfo::getSaveKey(CoinsInfo::COINS_KEY);
+    ASSERT_NE(bestKey, ScoreInfo::MAX_SCORE_KEY);  // versioned by the shipped data
+
+    ASSERT_NO_FATAL_FAILURE(playUntilGameOver());
+    const int runs = info->getRewardedVideoAdsInfo()->getRunsCount();
+    // Points of the run (above any best score so far) and coins picked up, just before the end.
+    info->getScoreInfo()->addScore(5000000, false);
+    const int points = info->getScoreInfo()->getScore() + info->getScoreInfo()->getTempScore();
+    info->getCoinsInfo()->addCoins(7);
+    const int coins = info->getCoinsInfo()->getCoins();
+    frames(1);  // the first game-over frame
+
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(info->getRewardedVideoAdsInfo()->getRunsCount(), runs + 1);
+    EXPECT_EQ(info->getScoreInfo()->getMaxScore(), points);
+    EXPECT_EQ(store.getIntegerForKey(bestKey.c_str(), -1), points);
+    EXPECT_EQ(store.getIntegerForKey(coinsKey.c_str(), -1), coins);
+    ASSERT_NE(screen->getScoreLabel(), nullptr);
+    EXPECT_EQ(screen->getScoreLabel()->getString(), "Score : " + std::to_string(points));
+    EXPECT_EQ(screen->getBestScoreLabel()->getString(), "High score : " + std::to_string(points));
+    EXPECT_EQ(screen->getTitleLabel()->getString(), "Game Over");
+    EXPECT_EQ(info->getScoreInfo()->getScore(), 0);  // the next run starts from zero
+
+    // Later frames of the same game over neither save nor count again.
+    store.deleteKey(bestKey.c_str());
+    store.deleteKey(coinsKey.c_str());
+    frames(90);
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_GAME_OVER);
+    EXPECT_FALSE(store.hasKey(bestKey.c_str()));
+    EXPECT_FALSE(store.hasKey(coinsKey.c_str()));
+    EXPECT_EQ(info->getRewardedVideoAdsInfo()->getRunsCount(), runs + 1);
+    EXPECT_EQ(screen->getOpacity(), 255);  // faded in
+
+    // Start, as soon as the finger lands on it: back to the title with a fresh demo.
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    ASSERT_NE(screen->getStartButton(), nullptr);
+    const eng::Vec2 start = centreOf(screen->getStartButton());
+    d->handleTouchBegin(4, start);
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_TITLE);
+    EXPECT_FALSE(screen->isVisible());
+    EXPECT_TRUE(player->isDemoMode());
+    d->handleTouchEnd(4, start);
+    frames(1);
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_TITLE);  // the same finger does not also start a run
+
+    // The next game over shows the screen and saves again; a new skin then leaves it for the title.
+    ASSERT_NO_FATAL_FAILURE(playUntilGameOver());
+    frames(1);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(info->getRewardedVideoAdsInfo()->getRunsCount(), runs + 2);
+    EXPECT_TRUE(store.hasKey(coinsKey.c_str()));  // the best score stands: it is not written again
+    BaseEvent(BaseEvent::SKIN_CHANGED).dispatch();
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_TITLE);
+    EXPECT_FALSE(screen->isVisible());
+}
+
+TEST_F(GameFlowTest, GameOverButtonsWithoutACallback) {
+    // A screen of its own, with no restart call-back, over the running title.
+    GameOver* screen = GameOver::create();
+    ASSERT_NE(screen, nullptr);
+    game->getParent()->addChild(screen, 500);
+    screen->display(game->getWorld());
+    frames(1);
+    ASSERT_NE(screen->getStartButton(), nullptr);
+    // The three buttons sit in a row, left to right, on screen.
+    const eng::Vec2 options = centreOf(screen->getOptionsButton());
+    const eng::Vec2 leaderboard = centreOf(screen->getLeaderboardButton());
+    const eng::Vec2 start = centreOf(screen->getStartButton());
+    EXPECT_LT(options.x, leaderboard.x);
+    EXPECT_LT(leaderboard.x, start.x);
+    EXPECT_GT(options.x, 0.f);
+    EXPECT_LT(start.x, eng::Director::getInstance()->getVisibleSize().width);
+    EXPECT_FLOAT_EQ(options.y, start.y);
+
+    std::vector<std::string> lines;
+    eng::setLogSink([&](const std::string& line) { lines.push_back(line); }, true);
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    d->handleTouchBegin(5, start);
+    d->handleTouchEnd(5, start);
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_TITLE);
+    d->handleTouchBegin(6, leaderboard);
+    d->handleTouchEnd(6, leaderboard);
+    int shown = 0;
+    for (const std::string& line : lines) shown += line.find("showLeaderboards") != std::string::npos;
+    EXPECT_EQ(shown, 1);
+    eng::setLogSink([](const std::string&) {}, true);
 }

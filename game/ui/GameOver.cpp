@@ -1,0 +1,163 @@
+#include "ui/GameOver.h"
+
+#include <string>
+
+#include "2d/Label.h"
+#include "2d/Sprite.h"
+#include "2d/SpriteFrameCache.h"
+#include "actions/Actions.h"
+#include "app/Director.h"
+#include "base/Log.h"
+#include "platform/LeaderboardManager.h"
+#include "progression/ScoreInfo.h"
+#include "state/AdsInfo.h"
+#include "state/CoinsInfo.h"
+#include "state/GameInfo.h"
+#include "state/PlayerInfo.h"
+
+namespace {
+// Layout, design units.
+constexpr float TITLE_BELOW_TOP = 50.f;
+constexpr float SCORE_BELOW_TITLE = 60.f;
+constexpr float BEST_BELOW_SCORE = 50.f;
+constexpr float BUTTON_GAP = 40.f;
+constexpr float BUTTONS_BOTTOM_MARGIN = 10.f;
+const eng::Color3B TITLE_COLOR(255, 0, 0);
+}  // namespace
+
+GameOver* GameOver::create() { return eng::createAndInit<GameOver>(); }
+
+GameOver::GameOver()
+    : Listener({BaseEvent::COLLECT_REWARD, BaseEvent::MISSION_REPLACED, BaseEvent::CLOSE_LAYER}) {}
+
+bool GameOver::init() {
+    if (!eng::Layer::init()) return false;
+    // The mission views and the reward offers join this screen with their own
+    // widgets; until then there is nothing to build ahead of the first display.
+    setVisible(false);
+    // The fade-in of display reaches every piece of the screen.
+    setCascadeOpacityEnabled(true);
+    return true;
+}
+
+eng::Label* GameOver::makeLabel(const std::string& text, float y) {
+    eng::Label* label = eng::Label::createWithBMFont(FONT, text, eng::TextHAlignment::CENTER);
+    if (!label) {
+        eng::log("GameOver: no font %s for \"%s\"", FONT, text.c_str());
+        return nullptr;
+    }
+    label->setPosition(eng::Vec2(eng::Director::getInstance()->getVisibleSize().width / 2.f, y));
+    addChild(label);
+    return label;
+}
+
+eng::Button* GameOver::makeButton(const char* image,
+                                  void (GameOver::*handler)(eng::Ref*, eng::Button::TouchEventType)) {
+    if (!eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(image))
+        eng::log("GameOver: no picture %s", image);
+    eng::Button* button = eng::Button::create(image, "", "", eng::TextureResType::PLIST);
+    if (!button) button = eng::Button::create();
+    button->setScale(BUTTON_SCALE);
+    button->setTouchEnabled(true);
+    button->setCascadeOpacityEnabled(true);
+    button->addTouchEventListener(
+        [this, handler](eng::Ref* sender, eng::Button::TouchEventType type) { (this->*handler)(sender, type); });
+    return button;
+}
+
+void GameOver::display(b2World* world) {
+    (void)world;  // the mission views will take it
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    GameInfo* info = GameInfo::getInstance();
+    ScoreInfo* score = info->getScoreInfo();
+    CoinsInfo* coins = info->getCoinsInfo();
+
+    // 1. A fresh screen.
+    stopAllActions();
+    setVisible(true);
+    removeAllChildren();
+    titleLabel_ = scoreLabel_ = bestScoreLabel_ = nullptr;
+    giftShown_ = false;
+    coinsToGoShown_ = false;
+
+    // 2. The world dimmed behind the screen.
+    eng::Sprite* cover = eng::Sprite::create();
+    cover->setTextureRect(eng::Rect(0.f, 0.f, visible.width, visible.height));
+    cover->setColor(eng::Color3B(0, 0, 0));
+    cover->setOpacity(COVER_OPACITY);
+    cover->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
+    addChild(cover);
+
+    // 3-4. The run counts for the video pacing; best score and coins are saved.
+    info->getRewardedVideoAdsInfo()->addRunCount();
+    score->saveScore();
+    coins->saveCoins();
+
+    // 5. Title, score and best score.
+    const float titleY = visible.height - TITLE_BELOW_TOP;
+    titleLabel_ = makeLabel("Game Over", titleY);
+    if (titleLabel_) {
+        titleLabel_->setColor(TITLE_COLOR);
+        titleLabel_->setScale(TITLE_SCALE);
+    }
+    const float scoreY = titleY - SCORE_BELOW_TITLE;
+    scoreLabel_ = makeLabel("Score : " + std::to_string(score->getScore()), scoreY);
+    bestScoreLabel_ = makeLabel("High score : " + std::to_string(score->getMaxScore()), scoreY - BEST_BELOW_SCORE);
+
+    // 6. The missions are not built yet, and the statistics only count for now
+    // (they have neither a save nor a per-run reset): only the coins are saved again.
+    coins->saveCoins();
+
+    // 7. (The three current missions' views join with the missions.)
+
+    // 8. The next run starts from zero.
+    score->resetScore();
+
+    // 9. Options, leaderboard and start in a row along the bottom.
+    buttonsLayer_ = eng::Layer::create();
+    buttonsLayer_->setCascadeOpacityEnabled(true);
+    optionsButton_ = makeButton(OPTIONS_IMAGE, &GameOver::optionsEvent);
+    leaderboardButton_ = makeButton(LEADERBOARD_IMAGE, &GameOver::leaderboardEvent);
+    startButton_ = makeButton(START_IMAGE, &GameOver::startEvent);
+    auto half = [](eng::Button* b) { return b->getContentSize().width * b->getScale() / 2.f; };
+    const float leaderboardX = BUTTON_GAP + half(optionsButton_) + half(leaderboardButton_);
+    const float startX = leaderboardX + BUTTON_GAP + half(optionsButton_) + half(startButton_);
+    optionsButton_->setPosition(eng::Vec2(0.f, 0.f));
+    leaderboardButton_->setPosition(eng::Vec2(leaderboardX, 0.f));
+    startButton_->setPosition(eng::Vec2(startX, 0.f));
+    buttonsLayer_->addChild(optionsButton_);
+    buttonsLayer_->addChild(leaderboardButton_);
+    buttonsLayer_->addChild(startButton_);
+    const float rowWidth = leaderboardX + BUTTON_GAP + half(optionsButton_) + 2.f * half(startButton_);
+    const float startHalfHeight = startButton_->getContentSize().height * startButton_->getScale() / 2.f;
+    buttonsLayer_->setPosition(
+        eng::Vec2((visible.width - rowWidth) / 2.f, BUTTONS_BOTTOM_MARGIN + startHalfHeight));
+    addChild(buttonsLayer_);
+
+    // 10. The whole screen fades in.
+    setOpacity(0);
+    runAction(eng::FadeIn::create(FADE_IN_TIME));
+
+    // 11-13. (The gift, rewarded-video and coins-to-go offers and the rating
+    // prompt join with the reward views and the rating bridge.)
+
+    // 14. The player's state.
+    info->getPlayerInfo()->save();
+}
+
+void GameOver::notify(BaseEvent& event) { (void)event; }
+
+void GameOver::optionsEvent(eng::Ref*, eng::Button::TouchEventType type) {
+    if (type != eng::Button::TouchEventType::BEGAN) return;
+    // The options screen is not built yet: the button does nothing for now.
+}
+
+void GameOver::leaderboardEvent(eng::Ref*, eng::Button::TouchEventType type) {
+    if (type != eng::Button::TouchEventType::BEGAN) return;
+    LeaderboardManager::getInstance()->showLeaderboard(ScoreInfo::LEADERBOARD_ID);
+}
+
+void GameOver::startEvent(eng::Ref*, eng::Button::TouchEventType type) {
+    if (type != eng::Button::TouchEventType::BEGAN) return;
+    if (callback_) callback_();
+}
