@@ -22,9 +22,7 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
     AppDelegate app;
     app.initGLContextAttrs();
     if (!window->open("Rubble Run", 1280, 800)) {
-        std::fprintf(stderr,
-                     "rubblerun: no display, cannot open a window; run on a desktop or under 'xvfb-run -a', "
-                     "or use --headless --frames N\n");
+        // The window has said why in one line; scripts/play then runs the headless game.
         window->release();
         return EXIT_NO_DISPLAY;
     }

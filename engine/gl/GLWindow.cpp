@@ -1,5 +1,7 @@
 #include "gl/GLWindow.h"
 
+#include <cstring>
+
 #include <SDL.h>
 
 #include <vector>
@@ -87,6 +89,19 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
             return false;
         }
         sdlVideoInited_ = true;
+    }
+    // Without a display SDL may fall back to a driver that draws nowhere; a window
+    // nobody can see is no window (unless the driver was asked for on purpose).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisibleDriver = driver && (std::strcmp(driver, "offscreen") == 0 ||
+                                            std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0);
+    if (invisibleDriver && !SDL_getenv("SDL_VIDEODRIVER")) {
+        log("%s", kNoDisplay);
+        if (sdlVideoInited_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            sdlVideoInited_ = false;
+        }
+        return false;
     }
     // Mouse events synthesised from touches would make one finger two.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

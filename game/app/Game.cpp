@@ -20,6 +20,7 @@
 #include "input/EventListener.h"
 #include "input/Touch.h"
 #include "physics/ContactsListener.h"
+#include "platform/LeaderboardManager.h"
 #include "physics/PhysicNode.h"
 #include "physics/PhysicWorld.h"
 #include "player/Player.h"
@@ -54,6 +55,10 @@ constexpr int BLOOD_DROPS = 70;
 /// The jump button of the first control scheme: its scale and its margin from the lower-left corner.
 constexpr float JUMP_BUTTON_SCALE = 0.3f;
 constexpr float JUMP_BUTTON_MARGIN = 10.f;
+/// The fourth scheme's stick centre lies this far left of where the aiming finger came down, units.
+constexpr float STICK_CENTRE_OFFSET = 200.f;
+/// The fourth scheme's stick aims along the finger's offset only beyond this distance from its centre.
+constexpr float STICK_DEAD_ZONE = 50.f;
 
 /// The touch scheme of the game data; the jump button when the data has no gameplay section.
 int gameplayType() {
@@ -119,9 +124,10 @@ bool Game::init() {
     eng::Director* director = eng::Director::getInstance();
     const eng::Size visible = director->getVisibleSize();
 
-    // 1. Back key on.
+    // 1. Back key on; the leaderboard service signs in.
     setKeypadEnabled(true);
     backKeyEnabled = true;
+    LeaderboardManager::getInstance()->signIn();
 
     // 2. Sprite sheets.
     eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_bg.plist");
@@ -163,8 +169,8 @@ bool Game::init() {
     addChild(worldLayer, 0);
 
     // 12. What lives in the world (guns, vehicles and effects arrive with their own systems).
-    blood = new Blood(worldLayer, world, BLOOD_DROPS);
     ennemisPool = new EnnemisPool();
+    blood = new Blood(worldLayer, world, BLOOD_DROPS);
     player = new Player(worldLayer, world, blood, nullptr, ennemisPool, nullptr);
 
     // 13. The camera moves the world layer after the hero.
@@ -331,6 +337,38 @@ void Game::updateGame(float dt) {
     }
     player->update(dt);
     contactsListener->update(dt);
+    if (aimTouch) aimWithTouch();
+}
+
+void Game::aimWithTouch() {
+    const eng::Vec2& hero = player->getPosition();
+    const eng::Vec2 ahead(hero.x + AIM_AHEAD, hero.y + player->getGunYOffset());
+    eng::Vec2 target;
+    switch (gameplayType()) {
+        case GAMEPLAY_JUMP_BUTTON:
+        case GAMEPLAY_TOUCH_CIRCLE: {
+            const eng::Vec2 screen = aimTouch->getLocation();
+            if (crosshair) crosshair->setPosition(screen);
+            target = screenToWorld(screen);
+            break;
+        }
+        case GAMEPLAY_SPLIT_AHEAD:
+            target = ahead;
+            if (crosshair) crosshair->setPosition(target);
+            break;
+        case GAMEPLAY_SPLIT_STICK:
+            stickCurrent = aimTouch->getLocation();
+            if (stickCurrent.distance(stickCentre) > STICK_DEAD_ZONE)
+                target = hero + (stickCurrent - stickCentre) + eng::Vec2(0.f, player->getGunYOffset());
+            else
+                target = ahead;
+            break;
+        default:
+            return;  // no touch aiming in an unknown scheme
+    }
+    player->fireGun(target);
+    lastTouchTarget = target;
+    ++touchShots;
 }
 
 void Game::updateGameOver(float dt) {
@@ -405,7 +443,7 @@ void Game::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event*) 
             case GAMEPLAY_SPLIT_STICK:
                 if (touch->getLocation().x > halfWidth) {
                     aimTouch = touch;
-                    stickCentre = touch->getLocation() - eng::Vec2(200.f, 0.f);
+                    stickCentre = touch->getLocation() - eng::Vec2(STICK_CENTRE_OFFSET, 0.f);
                 } else {
                     player->startJump();
                     jumpTouch = touch;

@@ -93,6 +93,13 @@ public:
     TitleLayer* getTitleLayer() const { return titleLayer; }
     GameOver* getGameOverLayer() const { return gameOverLayer; }
     bool isBackKeyEnabled() const { return backKeyEnabled; }
+    eng::Sprite* getCrosshair() const { return crosshair; }
+    eng::Touch* getAimTouch() const { return aimTouch; }
+    eng::Touch* getJumpTouch() const { return jumpTouch; }
+    const eng::Vec2& getStickCentre() const { return stickCentre; }
+    /// Frames in which a held touch fired, and the world point of the latest such shot.
+    int getTouchShots() const { return touchShots; }
+    const eng::Vec2& getLastTouchTarget() const { return lastTouchTarget; }
 
 private:
     b2World* world = nullptr;
@@ -123,8 +130,12 @@ private:
     eng::Button* jumpButton = nullptr;
     Blood* blood = nullptr;              ///< owned
     EnnemisPool* ennemisPool = nullptr;  ///< owned
+    int touchShots = 0;
+    eng::Vec2 lastTouchTarget;
 
     void stepWorld(float dt);
     float cameraLeftEdge() const;
     eng::Vec2 screenToWorld(const eng::Vec2& p) const;
+    /// Aims and fires with the held aiming touch, by control scheme.
+    void aimWithTouch();
 };

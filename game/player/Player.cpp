@@ -177,7 +177,11 @@ void Player::reset() {
     setWeapon(data.getWeaponsCount() > 0 ? &data.weaponAt(index) : nullptr);
     if (currentWeapon_) displayAnimation(1, weaponShootName_, false);
 
+    // Clearing the timer skips the update that would end a hit's blink: a run
+    // that ended while the hero blinked must not hand the blink to the next.
     invincibilityTimer_ = 0.f;
+    skeleton_->stopAllActions();
+    skeleton_->setOpacity(255);
     knifeTimer_ = 0.f;
     setShootOrientation(0.f);
     shootAnimeName_.clear();

@@ -4,6 +4,7 @@
 
 #include "HeroFixture.h"
 #include "SkeletonNode.h"
+#include "actions/Actions.h"
 #include "data/WeaponDescriptor.h"
 #include "effects/MovieClip.h"
 #include "events/Listener.h"
@@ -207,6 +208,26 @@ TEST_F(HeroTest, AClimbPushComesInTheNextUpdateThenIdle) {
     EXPECT_EQ(player->getState(), Player::PLAYER_IDLE);
     EXPECT_GT(player->getSpeedY(), vy + 1.f);
     EXPECT_FLOAT_EQ(player->getCurrentPush(), 5.f);  // climbForceX
+}
+
+// A hit makes the hero blink until his invincibility runs out; a run that ends
+// first (into a hole, blinking) must not hand the blink to the next run, whose
+// reset clears the timer that would have stopped it.
+TEST_F(HeroTest, ResetEndsTheBlinkOfAHitFromTheLastRun) {
+    buildHero();
+    eng::Node* skeleton = player->getSkeleton();
+    skeleton->runAction(eng::RepeatForever::create(
+        eng::Sequence::create({eng::FadeOut::create(0.15f), eng::FadeIn::create(0.15f)})));
+    for (int i = 0; i < 5; ++i) eng::Director::getInstance()->mainLoop(kDt);
+    ASSERT_LT(skeleton->getOpacity(), 255);  // blinking
+
+    player->reset();
+    EXPECT_EQ(skeleton->getOpacity(), 255);
+    for (int i = 0; i < 30; ++i) {
+        eng::Director::getInstance()->mainLoop(kDt);
+        player->update(kDt);
+        EXPECT_EQ(skeleton->getOpacity(), 255) << i;
+    }
 }
 
 TEST_F(HeroTest, FallingBelowMinusOneHundredEndsTheRunWithLivesLeft) {
