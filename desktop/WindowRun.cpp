@@ -11,12 +11,22 @@
 #include "gl/GLWindow.h"
 #include "gl/SdlAudioBackend.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace host {
 
 /// Exit code of a windowed run that could not open a window (scripts/play then runs headless).
 constexpr int EXIT_NO_DISPLAY = 3;
 
 int runWindowed(const HostOptions& options, const InputScript& script) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The display, sound and GL drivers keep blocks (some in JIT code) that no
+    // suppression can name; the game's own leaks are checked by the headless runs
+    // and the tests, so a sanitized windowed run does not check for leaks.
+    __lsan_disable();
+#endif
     eng::GLWindow* window = eng::GLWindow::create();
     window->retain();
     AppDelegate app;
