@@ -31,6 +31,7 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
     window->retain();
     AppDelegate app;
     app.initGLContextAttrs();
+    window->setRequireDisplay(true);
     if (!window->open("Rubble Run", 1280, 800)) {
         // The window has said why in one line; scripts/play then runs the headless game.
         window->release();

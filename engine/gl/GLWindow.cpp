@@ -90,9 +90,9 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
         }
         sdlVideoInited_ = true;
     }
-    // Without a display SDL may fall back to a driver that draws nowhere; a window
-    // nobody can see is no window (unless the driver was asked for on purpose).
-    const char* driver = SDL_GetCurrentVideoDriver();
+    // Without a display SDL may fall back to a driver that draws nowhere; for a window a
+    // person must see, that is no window (unless the driver was asked for on purpose).
+    const char* driver = requireDisplay_ ? SDL_GetCurrentVideoDriver() : nullptr;
     const bool invisibleDriver = driver && (std::strcmp(driver, "offscreen") == 0 ||
                                             std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0);
     if (invisibleDriver && !SDL_getenv("SDL_VIDEODRIVER")) {

@@ -69,6 +69,9 @@ public:
     void setVsync(bool on);
     bool isVsync() const { return vsync_; }
     void requestQuit() { quit_ = true; }
+    /// When set, `open` fails (with the no-display line) on video drivers that show
+    /// nothing, such as "offscreen" or "dummy": the game's window must be seen.
+    void setRequireDisplay(bool on) { requireDisplay_ = on; }
 
     GLRenderBackend* getBackend() const { return backend_.get(); }
     SDL_Window* getSdlWindow() const { return window_; }
@@ -99,6 +102,7 @@ private:
     std::string pendingScreenshot_;
     int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
     bool fullscreen_ = false, vsync_ = true, quit_ = false;
+    bool requireDisplay_ = false;
     bool mouseDown_ = false, inBackground_ = false, attached_ = false;
     bool sdlVideoInited_ = false;
     unsigned long long lastCounter_ = 0;
