@@ -145,6 +145,14 @@ void GroundTile::update(float dt) {
 
 void GroundTile::updateTile(bool fromDestroy) {
     displayTile();
+    // A destroyed block stays a hole until its chunk is placed again: re-tiling
+    // (a neighbour blasted, a neighbouring chunk linked) only resolves its
+    // suffix and lends it neither a sprite nor a body. The same holds for a
+    // parked block, which update() never visits to give a tile back.
+    if (destroyed_ || position_.x <= 0.f) {
+        giveBackTile();
+        return;
+    }
     eng::Vec2 at = getPosition();
     giveBackTile();
     takeTile(at);
@@ -227,7 +235,7 @@ void GroundTile::collided(int ownFixtureId, Collider* other, int otherFixtureId)
 void GroundTile::checkExplosion(ExplosiveSensor* sensor) {
     if (!sensor || sensor->getState() != ExplosiveSensor::STATE_EXPLODING || destroyed_) return;
     float power = sensor->getPower(getPosition());
-    eng::log("explosion power %f _life", power);
+    ENG_LOG_REPEATED("explosion power %f _life", power);
     if ((float)hardness_ - power > 0.f && life_ >= 1) return;
     Collider* source = sensor->getCollider();
     if (source && source->getCollisionType() == COLLISION_PLAYER_BULLET) {

@@ -72,6 +72,7 @@ public:
     void update(float dt);
 
     /// Re-tiles the block (a neighbour changed); `fromDestroy` when the block right above was destroyed.
+    /// A destroyed or parked block only resolves its suffix: it gets no sprite and no body.
     void updateTile(bool fromDestroy);
     /// Re-tiles after a neighbouring chunk was linked; with `log`, reports a suffix that changed.
     void init(bool log);

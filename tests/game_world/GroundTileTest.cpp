@@ -210,6 +210,27 @@ TEST_F(GroundTileTest, RetiledBlockWithoutSpriteGetsOneAtItsOwnPosition) {
     EXPECT_FALSE(tile->isFromDestroy());
 }
 
+TEST_F(GroundTileTest, DestroyedBlockRetiledOrReinitialisedStaysWithoutSpriteOrBody) {
+    tile->update(0.f);
+    ASSERT_TRUE(tile->isEnabled());
+    tile->destroyTile();
+    ASSERT_TRUE(tile->isDestroyed());
+    const size_t free = pool->getFreeCount(1);
+    for (int i = 0; i < 2; ++i) {
+        tile->updateTile(i == 0);  // a neighbour blasted, then a neighbouring chunk linked
+        tile->init(true);
+        EXPECT_TRUE(tile->isDestroyed());
+        EXPECT_FALSE(tile->isEnabled());
+        EXPECT_EQ(tile->getCurrentTile(), nullptr);
+        EXPECT_EQ(pool->getFreeCount(1), free);
+    }
+    // Placed again with its chunk, it is a block like any other.
+    grid->setBlocState(COL + ROW * W, MapData::BLOC_SOLID);
+    tile->setPosition(0.f, 0.f);
+    tile->update(0.f);
+    EXPECT_TRUE(tile->isEnabled());
+}
+
 TEST_F(GroundTileTest, FromDestroyHidesTheGrassUntilTheBlockIsPlacedAgain) {
     grid->setBlocState(COL + (ROW - 1) * W, MapData::BLOC_EMPTY);
     tile->update(0.f);

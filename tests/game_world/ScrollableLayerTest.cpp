@@ -352,6 +352,44 @@ TEST_F(ScrollableLayerTest, DestroyingALastColumnBlockRetilesTheNextChunksFirstC
     EXPECT_NE(b->getBlock(0, D + 13)->getCurrentTileName(), "_42");
 }
 
+TEST_F(ScrollableLayerTest, DestroyedBorderBlocksStayDestroyedWhenTheStreamerLinksANewChunk) {
+    ScrollableLayer *a, *b;
+    pair(a, b);
+    lookAt(a->getLayerWidth() + 600.f);  // both border columns of the last chunk on screen
+    for (ScrollableLayer* l : {a, b}) l->update(0.f);
+    std::vector<GroundTile*> gone;
+    for (int col : {0, W - 1})
+        for (int row : {D + 12, D + 14}) {
+            GroundTile* t = b->getBlock(col, row);
+            ASSERT_NE(t, nullptr);
+            ASSERT_TRUE(t->isEnabled()) << col << "," << row;
+            t->destroyTile();
+            gone.push_back(t);
+        }
+    const size_t free = pool->getFreeCount(1);
+
+    // What the streamer does with a new chunk: lay it out after the last one, link, re-tile both borders.
+    ScrollableLayer* c = make();
+    c->construct("flat.tmx");
+    c->setPosition(eng::Vec2(2.f * a->getLayerWidth(), 0.f));
+    b->setNext(c);
+    c->setPrev(b);
+    b->init(false);
+    c->init(true);
+    for (GroundTile* t : gone) {
+        EXPECT_TRUE(t->isDestroyed());
+        EXPECT_FALSE(t->isEnabled());
+        EXPECT_EQ(t->getCurrentTile(), nullptr);
+    }
+    EXPECT_EQ(b->getMapData()->getBlocState(W - 1, D + 12), MapData::BLOC_EMPTY);
+    // The blocks left standing in the border columns still show (re-tiled against the new neighbour).
+    EXPECT_TRUE(b->getBlock(W - 1, D + 13)->isEnabled());
+    EXPECT_TRUE(b->getBlock(0, D + 13)->isEnabled());
+    for (ScrollableLayer* l : {a, b, c}) l->update(0.f);
+    for (GroundTile* t : gone) EXPECT_FALSE(t->isEnabled());
+    EXPECT_LE(pool->getFreeCount(1), free);
+}
+
 TEST_F(ScrollableLayerTest, OnlyTheLowerNeighbourIsRetiledFromDestroy) {
     ScrollableLayer* l = make();
     l->construct("flat.tmx");
