@@ -312,7 +312,7 @@ void Game::updateTitle(float dt) {
     if (audio.getBackgroundMusicVolume() < MUSIC_MAX_VOLUME && GameInfo::getInstance()->getPlayerInfo()->isMusicActive()) {
         float volume = std::min(audio.getBackgroundMusicVolume() + dt, MUSIC_MAX_VOLUME);
         audio.setBackgroundMusicVolume(volume);
-        eng::log("music coef %f", volume);
+        ENG_LOG_REPEATED("music coef %f", volume);
     }
 
     player->update(dt);

@@ -94,7 +94,7 @@ void ExplosiveSensor::hideAnime() {
 
 float ExplosiveSensor::getPower(const eng::Vec2& point) {
     const float d = getPosition().distance(point);
-    eng::log("distance %f", d);
+    ENG_LOG_REPEATED("distance %f", d);
     const float power = (radius_ - d) * powerFactor_;
     return power < 0.f ? 0.f : power;
 }
