@@ -28,17 +28,42 @@ std::string joinPath(const std::string& dir, const std::string& name) {
     return dir + "/" + name;
 }
 
-bool readWhole(const std::string& path, std::string& out) {
+/// Reads at most `maxBytes` bytes of `path` into `out` (cleared unless OK).
+/// Reads in pieces and stops one byte past the cap, so the size on disk (which
+/// devices and pipes do not have) never matters.
+FileUtils::ReadStatus readCapped(const std::string& path, std::string& out, std::size_t maxBytes, int& err) {
     out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    err = 0;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return err == ENOENT || err == ENOTDIR ? FileUtils::ReadStatus::MISSING : FileUtils::ReadStatus::UNREADABLE;
+    }
+    FileUtils::ReadStatus status = FileUtils::ReadStatus::OK;
     char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) out.clear();
-    return ok;
+    for (;;) {
+        // Never ask for more than one byte past the cap (out.size() <= maxBytes here).
+        std::size_t room = maxBytes - out.size();
+        ssize_t n = ::read(fd, buf, room < sizeof buf ? room + 1 : sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            status = FileUtils::ReadStatus::UNREADABLE;
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() > maxBytes) {
+            status = FileUtils::ReadStatus::TOO_LARGE;
+            break;
+        }
+    }
+    ::close(fd);
+    if (status != FileUtils::ReadStatus::OK) {
+        out.clear();
+        out.shrink_to_fit();
+    }
+    return status;
 }
 
 }  // namespace
@@ -118,7 +143,13 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
         if (isSafeAssetName(name)) log("FileUtils: file not found: \"%s\"", name.c_str());
         return out;
     }
-    if (!readWhole(full, out)) log("FileUtils: cannot read \"%s\": %s", full.c_str(), std::strerror(errno));
+    int err = 0;
+    ReadStatus status = readCapped(full, out, MAX_FILE_BYTES, err);
+    if (status == ReadStatus::TOO_LARGE) {
+        log("FileUtils: \"%s\" is larger than %zu bytes; not read", name.c_str(), MAX_FILE_BYTES);
+    } else if (status != ReadStatus::OK) {
+        log("FileUtils: cannot read \"%s\": %s", full.c_str(), std::strerror(err));
+    }
     return out;
 }
 
@@ -132,12 +163,26 @@ std::string FileUtils::directoryOf(const std::string& path) {
     return p == std::string::npos ? std::string() : path.substr(0, p + 1);
 }
 
-bool FileUtils::readFile(const std::string& path, std::string& out) {
+FileUtils::ReadResult FileUtils::readFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+    ReadResult result;
     if (path.empty()) {
         out.clear();
-        return false;
+        result.status = ReadStatus::MISSING;
+        return result;
     }
-    return readWhole(path, out);
+    int err = 0;
+    result.status = readCapped(path, out, maxBytes, err);
+    return result;
+}
+
+const char* FileUtils::describe(ReadStatus status) {
+    switch (status) {
+        case ReadStatus::OK: return "read";
+        case ReadStatus::MISSING: return "not found";
+        case ReadStatus::TOO_LARGE: return "too large";
+        case ReadStatus::UNREADABLE: return "unreadable";
+    }
+    return "unreadable";
 }
 
 bool FileUtils::writeFileAtomic(const std::string& path, const std::string& data) {

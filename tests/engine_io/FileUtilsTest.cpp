@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 #include <algorithm>
 #include <fstream>
@@ -131,4 +136,60 @@ TEST(FileUtilsWrite, CreateDirectoriesMakesParents) {
     std::string out = "junk";
     EXPECT_FALSE(FileUtils::readFile(dir.file("missing"), out));
     EXPECT_EQ(out, "");
+}
+
+// --- size caps -------------------------------------------------------------------
+
+TEST(FileUtilsCap, ReadsUpToTheCapAndTellsTooLargeFromMissing) {
+    iotest::TempDir dir;
+    writeText(dir.file("small"), "12345");
+    std::string out;
+    EXPECT_EQ(FileUtils::readFile(dir.file("small"), out, 5).status, FileUtils::ReadStatus::OK);
+    EXPECT_EQ(out, "12345");
+    EXPECT_EQ(FileUtils::readFile(dir.file("small"), out, 4).status, FileUtils::ReadStatus::TOO_LARGE);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(FileUtils::readFile(dir.file("missing"), out).status, FileUtils::ReadStatus::MISSING);
+    EXPECT_EQ(FileUtils::readFile(dir.path(), out).status, FileUtils::ReadStatus::UNREADABLE);
+    EXPECT_FALSE(FileUtils::readFile(dir.path(), out));
+    // An endless device stops at the cap instead of filling memory.
+    EXPECT_EQ(FileUtils::readFile("/dev/zero", out, 1 << 20).status, FileUtils::ReadStatus::TOO_LARGE);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(FileUtils::readFile("/dev/zero", out).status, FileUtils::ReadStatus::TOO_LARGE);
+}
+
+TEST(FileUtilsCap, AFifoThatNeverEndsStopsAtTheCap) {
+    iotest::TempDir dir;
+    std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        std::string chunk(4096, 'x');
+        // Until the reader hangs up (EPIPE), or a bound far past the cap.
+        for (int i = 0; i < 4096 && ::write(fd, chunk.data(), chunk.size()) > 0; ++i) {
+        }
+        ::close(fd);
+    });
+    std::string out;
+    EXPECT_EQ(FileUtils::readFile(fifo, out, 64 * 1024).status, FileUtils::ReadStatus::TOO_LARGE);
+    writer.join();
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(SearchPathTest, AnAssetOverTheCapIsALogLineAndEmpty) {
+    iotest::TempDir root;
+    std::string big = root.file("big.plist");
+    writeText(big, "");
+    // Sparse: the size without the disk space.
+    ASSERT_EQ(::truncate(big.c_str(), static_cast<off_t>(FileUtils::MAX_FILE_BYTES) + 1), 0);
+    writeText(root.file("fits.txt"), "ok");
+    FileUtils& fu = FileUtils::getInstance();
+    fu.setSearchPaths({root.path()});
+    iotest::LogCapture cap;
+    EXPECT_EQ(fu.getStringFromFile("big.plist"), "");
+    EXPECT_TRUE(fu.getDataFromFile("big.plist").empty());
+    EXPECT_TRUE(cap.contains("big.plist")) << cap.all();
+    EXPECT_TRUE(cap.contains("larger than")) << cap.all();
+    EXPECT_EQ(fu.getStringFromFile("fits.txt"), "ok");
 }
