@@ -1,5 +1,6 @@
 #include "effects/MovieClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -93,12 +94,18 @@ void MovieClip::play() {
 }
 
 void MovieClip::update(float dt) {
-    if (!playing_ || frames_.empty()) return;
+    if (!playing_ || frames_.empty() || !(dt > 0.f) || !std::isfinite(dt)) return;
     elapsed_ += dt;
-    if (elapsed_ <= frameDuration_) return;
+    const double duration = static_cast<double>(frameDuration_);
+    const double whole = std::floor(static_cast<double>(elapsed_) / duration + FRAME_TOLERANCE);
+    if (whole < 1.0) return;
 
-    const double frames = static_cast<double>(elapsed_) / static_cast<double>(frameDuration_);
-    currentIndex_ += static_cast<int>(std::floor(frames + FRAME_TOLERANCE));
+    // The time past the last whole frame carries over, so the clip keeps its own rate
+    // whatever the display's: a 30 fps clip shows a new picture every second 60 Hz frame.
+    elapsed_ = static_cast<float>(std::max(0.0, static_cast<double>(elapsed_) - whole * duration));
+    // Beyond twice the clip's length every step lands on the same frame (the last one);
+    // the cap keeps the count an int after an absurdly long frame.
+    currentIndex_ += static_cast<int>(std::min(whole, 2.0 * (lastIndex_ + 1)));
     if (currentIndex_ > lastIndex_) {
         if (loop_) {
             currentIndex_ = startIndex_ + (currentIndex_ - lastIndex_ - 1);
@@ -112,5 +119,4 @@ void MovieClip::update(float dt) {
         }
     }
     showFrame(currentIndex_);
-    elapsed_ = 0.f;
 }

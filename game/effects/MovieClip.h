@@ -44,7 +44,9 @@ public:
     bool isPlaying() const { return playing_; }
     bool isLooping() const { return loop_; }
 
-    /// Advances by dt seconds; several frames go by after a long frame.
+    /// Advances by dt seconds: a picture changes once it has been shown for a whole
+    /// frame duration, several go by after a long frame, and the time left over
+    /// counts towards the next (so the clip keeps its own rate at any display rate).
     void update(float dt) override;
 
     int getCurrentIndex() const { return currentIndex_; }
@@ -62,7 +64,7 @@ private:
     int currentIndex_ = 0;
     int startIndex_ = 0;
     float frameDuration_ = 0.f;
-    float elapsed_ = 0.f;
+    float elapsed_ = 0.f;  ///< seconds the current picture has been shown
     bool loop_ = true;
     bool hideOnEnd_ = false;
     bool playing_ = false;

@@ -1,4 +1,6 @@
 // The frame clip and the explosion sensor.
+#include <limits>
+
 #include "2d/SpriteFrameCache.h"
 #include "HeroFixture.h"
 #include "effects/MovieClip.h"
@@ -42,13 +44,55 @@ TEST_F(ClipTest, LongFramesSkipSeveralPictures) {
     clip->update(0.1f);  // three frame durations at once
     EXPECT_EQ(clip->getCurrentIndex(), 3);
     EXPECT_TRUE(clip->isFrameDisplayed(boum(4)));
-    // A picture changes only once the elapsed time exceeds a frame duration:
-    // two 60 Hz frames only reach it, the third passes it.
-    clip->update(1.f / 60.f);
+    // A picture changes once it has been shown a whole frame duration: one 60 Hz
+    // frame is half of it, the second completes it.
     clip->update(1.f / 60.f);
     EXPECT_EQ(clip->getCurrentIndex(), 3);
     clip->update(1.f / 60.f);
     EXPECT_EQ(clip->getCurrentIndex(), 4);
+}
+
+// The time past a frame change counts towards the next one, so a clip keeps its
+// own rate whatever the display's.
+TEST_F(ClipTest, KeepsItsOwnFrameRateAtAnyDisplayRate) {
+    // Pictures shown by a looping clip over `updates` updates of the given lengths.
+    auto advanced = [](MovieClip* clip, int updates, std::initializer_list<float> dts) {
+        int total = 0;
+        for (int i = 0; i < updates; ++i)
+            for (float dt : dts) {
+                const int before = clip->getCurrentIndex();
+                clip->update(dt);
+                total += (clip->getCurrentIndex() - before + clip->getFrameCount()) % clip->getFrameCount();
+            }
+        return total;
+    };
+    const struct {
+        float clipRate, displayRate;
+    } cases[] = {{30.f, 60.f}, {40.f, 60.f}, {30.f, 144.f}, {30.f, 50.f}, {24.f, 60.f}, {30.f, 30.f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clipRate << " fps clip at " << c.displayRate << " Hz");
+        MovieClip* clip = MovieClip::create(kBoum, 18, c.clipRate, false, 1);
+        clip->gotoAndPlay(0);
+        const int updates = static_cast<int>(c.displayRate + 0.5f);  // one second
+        EXPECT_NEAR(advanced(clip, updates, {1.f / c.displayRate}), c.clipRate, 1.f);
+    }
+    // Uneven frame times add up too: one second of 1/45 and 1/90 s in turn.
+    MovieClip* uneven = MovieClip::create(kBoum, 18, 30.f, false, 1);
+    uneven->gotoAndPlay(0);
+    EXPECT_NEAR(advanced(uneven, 30, {1.f / 45.f, 1.f / 90.f}), 30, 1);
+}
+
+TEST_F(ClipTest, BadFrameTimesChangeNothingAndAHugeOneLandsOnTheLastFrame) {
+    MovieClip* clip = MovieClip::create(kBoum, 18, 30.f, false, 1);
+    clip->gotoAndPlay(2);
+    for (float dt : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+        clip->update(dt);
+    EXPECT_EQ(clip->getCurrentIndex(), 2);
+    clip->update(1.f / 30.f);
+    EXPECT_EQ(clip->getCurrentIndex(), 3);  // time still counts after the bad ones
+    clip->update(1e30f);                   // looping: far past the end clamps to the last frame
+    EXPECT_EQ(clip->getCurrentIndex(), 17);
+    EXPECT_TRUE(clip->isPlaying());
 }
 
 TEST_F(ClipTest, OneShotHidingAtItsEndStopsPastTheLastFrame) {
