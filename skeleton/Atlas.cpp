@@ -2,6 +2,8 @@
 
 #include "AssetText.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,17 +40,51 @@ bool splitEntry(const std::string& line, std::string& key, std::vector<std::stri
     return true;
 }
 
+/// A whole decimal integer that fits an int.
 bool toInt(const std::string& s, int& out) {
     if (s.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (!end || *end != '\0') return false;
+    if (!end || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     out = (int)v;
     return true;
 }
 
 bool twoInts(const std::vector<std::string>& values, int& a, int& b) {
     return values.size() >= 2 && toInt(values[0], a) && toInt(values[1], b);
+}
+
+/// Largest page side and region coordinate, pixels: far beyond any texture a
+/// GPU takes, small enough that no sum or product of them overflows.
+constexpr int kMaxPixels = 65536;
+
+bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+/// Control characters (tab and carriage return aside) never belong in an
+/// atlas: their presence means the file is something else.
+bool hasControlCharacter(const std::string& line) {
+    for (unsigned char c : line)
+        if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) return true;
+    return false;
+}
+
+/// A page is a picture file: a safe asset name ending in a picture extension.
+bool isPictureName(const std::string& name) {
+    static const char* const kExtensions[] = {".png", ".jpg", ".jpeg", ".webp", ".bmp", ".tga", ".pvr", ".ktx"};
+    if (!eng::FileUtils::isSafeAssetName(name)) return false;
+    for (const char* ext : kExtensions) {
+        size_t n = std::strlen(ext);
+        if (name.size() <= n) continue;
+        bool same = true;
+        for (size_t i = 0; i < n && same; ++i) {
+            char c = name[name.size() - n + i];
+            if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+            same = c == ext[i];
+        }
+        if (same) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -98,9 +134,8 @@ std::shared_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
 }
 
 const AtlasRegion* Atlas::findRegion(const std::string& name) const {
-    for (const AtlasRegion& r : regions_)
-        if (r.name == name) return &r;
-    return nullptr;
+    auto it = regionIndex_.find(name);
+    return it == regionIndex_.end() ? nullptr : &regions_[it->second];
 }
 
 bool Atlas::parse(const std::string& text, const std::string& directory, std::string& error) {
@@ -124,10 +159,18 @@ bool Atlas::parse(const std::string& text, const std::string& directory, std::st
             region = nullptr;
             continue;
         }
+        if (hasControlCharacter(line)) {
+            error = "line " + std::to_string(i + 1) + ": control character";
+            return false;
+        }
         bool entry = splitEntry(line, key, values);
         if (!page) {
             if (entry) {
                 error = "line " + std::to_string(i + 1) + ": expected a page picture name";
+                return false;
+            }
+            if (!isPictureName(line)) {
+                error = "line " + std::to_string(i + 1) + ": page '" + line.substr(0, 80) + "' is not a picture file";
                 return false;
             }
             pages_.emplace_back();
@@ -146,7 +189,7 @@ bool Atlas::parse(const std::string& text, const std::string& directory, std::st
         int a = 0, b = 0;
         if (!region) {  // page header
             if (key == "size") {
-                if (!twoInts(values, a, b) || a <= 0 || b <= 0) {
+                if (!twoInts(values, a, b) || !inRange(a, 1, kMaxPixels) || !inRange(b, 1, kMaxPixels)) {
                     error = "line " + std::to_string(i + 1) + ": bad page size";
                     return false;
                 }
@@ -160,26 +203,27 @@ bool Atlas::parse(const std::string& text, const std::string& directory, std::st
         if (key == "rotate") {
             region->rotate = values[0] == "true" || values[0] == "90";
         } else if (key == "xy") {
-            if (!twoInts(values, a, b) || a < 0 || b < 0) {
+            if (!twoInts(values, a, b) || !inRange(a, 0, kMaxPixels) || !inRange(b, 0, kMaxPixels)) {
                 error = "line " + std::to_string(i + 1) + ": bad xy of '" + region->name + "'";
                 return false;
             }
             region->x = a;
             region->y = b;
         } else if (key == "size") {
-            if (!twoInts(values, a, b) || a < 0 || b < 0) {
+            if (!twoInts(values, a, b) || !inRange(a, 0, kMaxPixels) || !inRange(b, 0, kMaxPixels)) {
                 error = "line " + std::to_string(i + 1) + ": bad size of '" + region->name + "'";
                 return false;
             }
             region->width = a;
             region->height = b;
         } else if (key == "orig") {
-            if (twoInts(values, a, b)) {
+            // Optional: a value out of range is left out (the drawn size is used).
+            if (twoInts(values, a, b) && inRange(a, 0, kMaxPixels) && inRange(b, 0, kMaxPixels)) {
                 region->originalWidth = a;
                 region->originalHeight = b;
             }
         } else if (key == "offset") {
-            if (twoInts(values, a, b)) {
+            if (twoInts(values, a, b) && inRange(a, -kMaxPixels, kMaxPixels) && inRange(b, -kMaxPixels, kMaxPixels)) {
                 region->offsetX = (float)a;
                 region->offsetY = (float)b;
             }
@@ -191,11 +235,13 @@ bool Atlas::parse(const std::string& text, const std::string& directory, std::st
         error = "no page";
         return false;
     }
-    for (AtlasRegion& r : regions_) {
+    for (size_t i = 0; i < regions_.size(); ++i) {
+        AtlasRegion& r = regions_[i];
         if (r.originalWidth <= 0 || r.originalHeight <= 0) {
             r.originalWidth = r.width;
             r.originalHeight = r.height;
         }
+        regionIndex_.emplace(r.name, i);  // the first of equal names is the one found
     }
     return true;
 }

@@ -19,9 +19,16 @@
 // A blank line ends a page. Unknown keys are skipped. A page whose picture
 // cannot be loaded keeps its regions (so lookups still work) with a null
 // texture; nothing of it is drawn.
+//
+// Refused as malformed (null, one log line): a control character on any line,
+// a page name that is not a safe asset name with a picture extension (.png,
+// .jpg, ...), page sizes outside 1..65536, region xy or size outside
+// 0..65536, numbers that are not whole decimal ints. An "orig" or "offset"
+// out of range is ignored.
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Types.h"
@@ -84,7 +91,7 @@ public:
 
     const std::vector<AtlasPage>& getPages() const { return pages_; }
     const std::vector<AtlasRegion>& getRegions() const { return regions_; }
-    /// Region by exact name; null when there is none.
+    /// Region by exact name (a hash lookup; the first of equal names); null when there is none.
     const AtlasRegion* findRegion(const std::string& name) const;
 
     /// The loader used when none is given: the engine's texture cache.
@@ -96,6 +103,7 @@ private:
 
     std::vector<AtlasPage> pages_;
     std::vector<AtlasRegion> regions_;
+    std::unordered_map<std::string, size_t> regionIndex_;  ///< name -> position in regions_
 };
 
 }  // namespace skel

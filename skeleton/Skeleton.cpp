@@ -6,7 +6,19 @@ namespace skel {
 
 namespace {
 const std::string kNoName;
+
+/// Largest magnitude a world transform component may reach (skeleton units,
+/// and the same bound on the scale part): a chain of many scaled bones would
+/// otherwise grow without bound, to infinity and NaN.
+constexpr float kMaxWorld = 1e9f;
+
+bool saneWorld(const eng::AffineTransform& t) {
+    const float v[6] = {t.a, t.b, t.c, t.d, t.tx, t.ty};
+    for (float x : v)
+        if (!(std::fabs(x) <= kMaxWorld)) return false;  // NaN fails too
+    return true;
 }
+}  // namespace
 
 void Bone::setX(float v) { x_ = v; skeleton_->markDirty(); }
 void Bone::setY(float v) { y_ = v; skeleton_->markDirty(); }
@@ -58,15 +70,15 @@ Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(d
 }
 
 Bone* Skeleton::findBone(const std::string& name) {
-    for (Bone& b : bones_)
-        if (b.data_->name == name) return &b;
-    return nullptr;
+    if (!data_) return nullptr;
+    int i = data_->findBoneIndex(name);
+    return (i >= 0 && (size_t)i < bones_.size()) ? &bones_[(size_t)i] : nullptr;
 }
 
 Slot* Skeleton::findSlot(const std::string& name) {
-    for (Slot& s : slots_)
-        if (s.data_->name == name) return &s;
-    return nullptr;
+    if (!data_) return nullptr;
+    int i = data_->findSlotIndex(name);
+    return (i >= 0 && (size_t)i < slots_.size()) ? &slots_[(size_t)i] : nullptr;
 }
 
 bool Skeleton::setSkin(const std::string& name) {
@@ -156,11 +168,17 @@ void Skeleton::resolveAttachments() {
 void Skeleton::updateWorldTransform() const {
     if (!dirty_) return;
     dirty_ = false;
+    // Parents come before their children, so one pass in order computes every
+    // world transform, whatever the depth of the bone tree (no recursion).
     for (const Bone& b : bones_) {
         float r = eng::degToRad(b.rotation_);
         float cs = std::cos(r), sn = std::sin(r);
         eng::AffineTransform local{cs * b.scaleX_, sn * b.scaleX_, -sn * b.scaleY_, cs * b.scaleY_, b.x_, b.y_};
-        b.world_ = b.parent_ ? b.parent_->world_.concat(local) : local;
+        eng::AffineTransform world = b.parent_ ? b.parent_->world_.concat(local) : local;
+        // A bone whose transform leaves the sane range (or that was given a
+        // non-finite value) sits on its parent instead.
+        if (!saneWorld(world)) world = b.parent_ ? b.parent_->world_ : eng::AffineTransform::identity();
+        b.world_ = world;
     }
 }
 

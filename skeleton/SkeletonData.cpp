@@ -1,5 +1,6 @@
 #include "SkeletonData.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Atlas.h"
@@ -27,39 +28,88 @@ void RegionAttachment::updateOffsets() {
     corners[3] = localTransform.apply({right, top});
 }
 
+namespace {
+
+bool entryBefore(const Skin::Entry& e, int slot, const std::string& name) {
+    return e.slot != slot ? e.slot < slot : e.attachment.name < name;
+}
+
+/// Position of the first element named `n` through the index when it covers
+/// the whole list, else by a scan; -1 when none.
+template <class T, class Index>
+long findByName(const std::vector<T>& list, const Index& index, const std::string& n) {
+    if (index.count == list.size()) {
+        auto it = index.positions.find(n);
+        return it == index.positions.end() ? -1 : (long)it->second;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == n) return (long)i;
+    return -1;
+}
+
+template <class T, class Index>
+void indexNames(const std::vector<T>& list, Index& index) {
+    if (index.count > list.size()) {  // the list was cut down: start again
+        index.positions.clear();
+        index.count = 0;
+    }
+    for (; index.count < list.size(); ++index.count) index.positions.emplace(list[index.count].name, index.count);
+}
+
+}  // namespace
+
+void Skin::buildIndex() {
+    order_.resize(entries.size());
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
+        return entryBefore(entries[a], entries[b].slot, entries[b].attachment.name);
+    });
+}
+
 const RegionAttachment* Skin::find(int slot, const std::string& attachmentName) const {
+    if (order_.size() == entries.size()) {
+        auto it = std::lower_bound(order_.begin(), order_.end(), 0, [&](std::size_t pos, int) {
+            return entryBefore(entries[pos], slot, attachmentName);
+        });
+        if (it == order_.end()) return nullptr;
+        const Entry& e = entries[*it];
+        return (e.slot == slot && e.attachment.name == attachmentName) ? &e.attachment : nullptr;
+    }
     for (const Entry& e : entries)
         if (e.slot == slot && e.attachment.name == attachmentName) return &e.attachment;
     return nullptr;
 }
 
+void SkeletonData::updateIndex() {
+    indexNames(bones, boneIndex_);
+    indexNames(slots, slotIndex_);
+    indexNames(skins, skinIndex_);
+    indexNames(animations, animationIndex_);
+}
+
 const BoneData* SkeletonData::findBone(const std::string& n) const {
-    int i = findBoneIndex(n);
+    long i = findByName(bones, boneIndex_, n);
     return i < 0 ? nullptr : &bones[(size_t)i];
 }
 int SkeletonData::findBoneIndex(const std::string& n) const {
-    for (const BoneData& b : bones)
-        if (b.name == n) return b.index;
-    return -1;
+    long i = findByName(bones, boneIndex_, n);
+    return i < 0 ? -1 : bones[(size_t)i].index;
 }
 const SlotData* SkeletonData::findSlot(const std::string& n) const {
-    int i = findSlotIndex(n);
+    long i = findByName(slots, slotIndex_, n);
     return i < 0 ? nullptr : &slots[(size_t)i];
 }
 int SkeletonData::findSlotIndex(const std::string& n) const {
-    for (const SlotData& s : slots)
-        if (s.name == n) return s.index;
-    return -1;
+    long i = findByName(slots, slotIndex_, n);
+    return i < 0 ? -1 : slots[(size_t)i].index;
 }
 const Skin* SkeletonData::findSkin(const std::string& n) const {
-    for (const Skin& s : skins)
-        if (s.name == n) return &s;
-    return nullptr;
+    long i = findByName(skins, skinIndex_, n);
+    return i < 0 ? nullptr : &skins[(size_t)i];
 }
 const Animation* SkeletonData::findAnimation(const std::string& n) const {
-    for (const Animation& a : animations)
-        if (a.name == n) return &a;
-    return nullptr;
+    long i = findByName(animations, animationIndex_, n);
+    return i < 0 ? nullptr : &animations[(size_t)i];
 }
 
 // --- animation ---------------------------------------------------------------------

@@ -5,8 +5,10 @@
 //
 // Units: positions and sizes in skeleton units (the file's units times the
 // load scale); angles in degrees, counter-clockwise, y up; times in seconds.
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Types.h"
@@ -61,7 +63,14 @@ struct Skin {
     };
     std::string name;
     std::vector<Entry> entries;
+    /// The first entry of that slot and name; null when none. A binary search
+    /// once buildIndex has seen every entry (no allocation), else a scan.
     const RegionAttachment* find(int slot, const std::string& attachmentName) const;
+    /// Sorts the lookup order of the entries (the reader calls it when the skin is read).
+    void buildIndex();
+
+private:
+    std::vector<std::size_t> order_;  ///< entry positions by (slot, name), equal keys in entry order
 };
 
 enum class CurveType : uint8_t { LINEAR, STEPPED };
@@ -125,7 +134,20 @@ public:
     const Skin* getDefaultSkin() const { return defaultSkin; }
     const Animation* findAnimation(const std::string& n) const;
 
+    /// Indexes the names of the bones, slots, skins and animations added since
+    /// the last call (the first of equal names is the one found). The finders
+    /// use a hash lookup for a list that is wholly indexed and scan otherwise,
+    /// so data built by hand works without calling this.
+    void updateIndex();
+
     const Skin* defaultSkin = nullptr;
+
+private:
+    struct NameIndex {
+        std::unordered_map<std::string, std::size_t> positions;
+        std::size_t count = 0;  ///< how many of the list's first elements are indexed
+    };
+    NameIndex boneIndex_, slotIndex_, skinIndex_, animationIndex_;
 };
 
 }  // namespace skel

@@ -1,16 +1,17 @@
 #include "SkeletonJson.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "AssetText.h"
 #include "Atlas.h"
 #include "SkeletonData.h"
 #include "base/Log.h"
 #include "io/FileUtils.h"
+#include "io/JsonText.h"
 
 namespace skel {
 
@@ -18,12 +19,16 @@ namespace {
 
 using Value = rapidjson::Value;
 
-float num(const Value& obj, const char* key, float def) {
-    if (!obj.IsObject()) return def;
-    auto it = obj.FindMember(key);
-    if (it == obj.MemberEnd() || !it->value.IsNumber()) return def;
-    return (float)it->value.GetDouble();
-}
+// Ranges of the numbers read from a file (in the file's units, before the
+// load scale). A value outside its range is replaced by its default and
+// counted: nothing absurd reaches the transforms, and every value is finite.
+constexpr double kMaxCoordinate = 1e6;  ///< positions, lengths, sizes
+constexpr double kMaxAngle = 1e6;       ///< degrees
+constexpr double kMaxScale = 1e3;       ///< bone and attachment scales
+constexpr double kMaxTime = 1e5;        ///< seconds; key times are 0 or more
+constexpr float kMaxLoadScale = 1e3f;   ///< the caller's scale, above 0
+
+std::string nameOf(const Value& name) { return std::string(name.GetString(), name.GetStringLength()); }
 
 const char* str(const Value& obj, const char* key, const char* def) {
     if (!obj.IsObject()) return def;
@@ -83,11 +88,32 @@ struct Reader {
     int missingRegions = 0;
     std::string firstMissingRegion{};
     int unknownTargets = 0;
+    int outOfRange = 0;
+    std::string firstOutOfRange{};
 
     bool fail(const std::string& e) {
         error = e;
         return false;
     }
+
+    /// A number member within [lo, hi]; `def` when it is missing or not a
+    /// number, and also (counted) when it is out of range.
+    float num(const Value& obj, const char* key, float def, double lo, double hi) {
+        if (!obj.IsObject()) return def;
+        auto it = obj.FindMember(key);
+        if (it == obj.MemberEnd() || !it->value.IsNumber()) return def;
+        double v = it->value.GetDouble();
+        if (!(v >= lo && v <= hi)) {
+            if (outOfRange++ == 0) firstOutOfRange = key;
+            return def;
+        }
+        return (float)v;
+    }
+    float coordinate(const Value& obj, const char* key) { return num(obj, key, 0.f, -kMaxCoordinate, kMaxCoordinate) * scale; }
+    float size(const Value& obj, const char* key) { return num(obj, key, 0.f, 0.0, kMaxCoordinate) * scale; }
+    float angle(const Value& obj, const char* key) { return num(obj, key, 0.f, -kMaxAngle, kMaxAngle); }
+    float scaleOf(const Value& obj, const char* key) { return num(obj, key, 1.f, -kMaxScale, kMaxScale); }
+    float time(const Value& obj) { return num(obj, "time", 0.f, 0.0, kMaxTime); }
 
     bool readBones(const Value& bones) {
         if (!bones.IsArray()) return fail("\"bones\" is not an array");
@@ -98,18 +124,21 @@ struct Reader {
             bd.name = name;
             bd.index = (int)data.bones.size();
             if (const char* parent = str(b, "parent", nullptr)) {
+                // Only bones listed before are indexed yet, so a parent always
+                // comes before its child (and a bone cannot be its own parent).
                 bd.parent = data.findBoneIndex(parent);
                 if (bd.parent < 0) return fail(std::string("bone '") + name + "': parent '" + parent + "' not found");
             } else if (!data.bones.empty()) {
                 return fail(std::string("bone '") + name + "' has no parent");
             }
-            bd.length = num(b, "length", 0.f) * scale;
-            bd.x = num(b, "x", 0.f) * scale;
-            bd.y = num(b, "y", 0.f) * scale;
-            bd.rotation = num(b, "rotation", 0.f);
-            bd.scaleX = num(b, "scaleX", 1.f);
-            bd.scaleY = num(b, "scaleY", 1.f);
-            data.bones.push_back(bd);
+            bd.length = size(b, "length");
+            bd.x = coordinate(b, "x");
+            bd.y = coordinate(b, "y");
+            bd.rotation = angle(b, "rotation");
+            bd.scaleX = scaleOf(b, "scaleX");
+            bd.scaleY = scaleOf(b, "scaleY");
+            data.bones.push_back(std::move(bd));
+            data.updateIndex();
         }
         if (data.bones.empty()) return fail("no bones");
         return true;
@@ -128,7 +157,8 @@ struct Reader {
             if (sd.bone < 0) return fail(std::string("slot '") + name + "': bone '" + bone + "' not found");
             sd.color = parseColor(str(s, "color", nullptr));
             sd.attachmentName = str(s, "attachment", "");
-            data.slots.push_back(sd);
+            data.slots.push_back(std::move(sd));
+            data.updateIndex();
         }
         return true;
     }
@@ -142,13 +172,13 @@ struct Reader {
         RegionAttachment& ra = e.attachment;
         ra.name = key;
         ra.regionName = str(a, "path", str(a, "name", key));
-        ra.x = num(a, "x", 0.f) * scale;
-        ra.y = num(a, "y", 0.f) * scale;
-        ra.rotation = num(a, "rotation", 0.f);
-        ra.scaleX = num(a, "scaleX", 1.f);
-        ra.scaleY = num(a, "scaleY", 1.f);
-        ra.width = num(a, "width", 0.f) * scale;
-        ra.height = num(a, "height", 0.f) * scale;
+        ra.x = coordinate(a, "x");
+        ra.y = coordinate(a, "y");
+        ra.rotation = angle(a, "rotation");
+        ra.scaleX = scaleOf(a, "scaleX");
+        ra.scaleY = scaleOf(a, "scaleY");
+        ra.width = size(a, "width");
+        ra.height = size(a, "height");
         ra.color = parseColor(str(a, "color", nullptr));
         ra.region = atlas ? atlas->findRegion(ra.regionName) : nullptr;
         if (!ra.region) {
@@ -161,11 +191,13 @@ struct Reader {
     bool readSkinSlots(Skin& skin, const Value& slots) {
         if (!slots.IsObject()) return fail("skin '" + skin.name + "' is not an object");
         for (auto& sm : slots.GetObject()) {
-            int slot = data.findSlotIndex(sm.name.GetString());
-            if (slot < 0) return fail("skin '" + skin.name + "': slot '" + sm.name.GetString() + "' not found");
+            const std::string slotName = nameOf(sm.name);
+            int slot = data.findSlotIndex(slotName);
+            if (slot < 0) return fail("skin '" + skin.name + "': slot '" + slotName + "' not found");
             if (!sm.value.IsObject()) continue;
             for (auto& am : sm.value.GetObject()) readAttachment(skin, slot, am.name.GetString(), am.value);
         }
+        skin.buildIndex();
         return true;
     }
 
@@ -173,7 +205,7 @@ struct Reader {
         if (skins.IsObject()) {
             for (auto& m : skins.GetObject()) {
                 data.skins.emplace_back();
-                data.skins.back().name = m.name.GetString();
+                data.skins.back().name = nameOf(m.name);
                 if (!readSkinSlots(data.skins.back(), m.value)) return false;
             }
         } else if (skins.IsArray()) {
@@ -191,13 +223,14 @@ struct Reader {
         return true;
     }
 
-    bool readVectorKeys(const Value& keys, std::vector<VectorKey>& out, float def, float mul, const std::string& what) {
+    bool readVectorKeys(const Value& keys, std::vector<VectorKey>& out, float def, double limit, float mul,
+                        const std::string& what) {
         if (!keys.IsArray()) return fail(what + " is not an array");
         for (const Value& k : keys.GetArray()) {
             VectorKey v;
-            v.time = num(k, "time", 0.f);
-            v.x = num(k, "x", def) * mul;
-            v.y = num(k, "y", def) * mul;
+            v.time = time(k);
+            v.x = num(k, "x", def, -limit, limit) * mul;
+            v.y = num(k, "y", def, -limit, limit) * mul;
             v.curve = curveOf(k);
             out.push_back(v);
         }
@@ -211,29 +244,31 @@ struct Reader {
         if (const Value* bones = member(a, "bones")) {
             if (!bones->IsObject()) return fail("animation '" + anim.name + "': \"bones\" is not an object");
             for (auto& bm : bones->GetObject()) {
-                int bone = data.findBoneIndex(bm.name.GetString());
+                const std::string boneName = nameOf(bm.name);
+                int bone = data.findBoneIndex(boneName);
                 if (bone < 0 || !bm.value.IsObject()) {
                     ++unknownTargets;
                     continue;
                 }
                 BoneTimelines tl;
                 tl.bone = bone;
-                std::string where = "animation '" + anim.name + "' bone '" + bm.name.GetString() + "'";
+                std::string where = "animation '" + anim.name + "' bone '" + boneName + "'";
                 if (const Value* r = member(bm.value, "rotate")) {
                     if (!r->IsArray()) return fail(where + ": rotate is not an array");
                     for (const Value& k : r->GetArray()) {
                         RotateKey rk;
-                        rk.time = num(k, "time", 0.f);
-                        rk.angle = num(k, "angle", 0.f);
+                        rk.time = time(k);
+                        rk.angle = angle(k, "angle");
                         rk.curve = curveOf(k);
                         tl.rotate.push_back(rk);
                     }
                     sortKeys(tl.rotate);
                 }
                 if (const Value* t = member(bm.value, "translate"))
-                    if (!readVectorKeys(*t, tl.translate, 0.f, scale, where + ": translate")) return false;
+                    if (!readVectorKeys(*t, tl.translate, 0.f, kMaxCoordinate, scale, where + ": translate"))
+                        return false;
                 if (const Value* s = member(bm.value, "scale"))
-                    if (!readVectorKeys(*s, tl.scale, 1.f, 1.f, where + ": scale")) return false;
+                    if (!readVectorKeys(*s, tl.scale, 1.f, kMaxScale, 1.f, where + ": scale")) return false;
                 duration = std::max({duration, lastTime(tl.rotate), lastTime(tl.translate), lastTime(tl.scale)});
                 anim.bones.push_back(std::move(tl));
             }
@@ -241,19 +276,20 @@ struct Reader {
         if (const Value* slots = member(a, "slots")) {
             if (!slots->IsObject()) return fail("animation '" + anim.name + "': \"slots\" is not an object");
             for (auto& sm : slots->GetObject()) {
-                int slot = data.findSlotIndex(sm.name.GetString());
+                const std::string slotName = nameOf(sm.name);
+                int slot = data.findSlotIndex(slotName);
                 if (slot < 0 || !sm.value.IsObject()) {
                     ++unknownTargets;
                     continue;
                 }
                 SlotTimelines tl;
                 tl.slot = slot;
-                std::string where = "animation '" + anim.name + "' slot '" + sm.name.GetString() + "'";
+                std::string where = "animation '" + anim.name + "' slot '" + slotName + "'";
                 if (const Value* at = member(sm.value, "attachment")) {
                     if (!at->IsArray()) return fail(where + ": attachment is not an array");
                     for (const Value& k : at->GetArray()) {
                         AttachmentKey ak;
-                        ak.time = num(k, "time", 0.f);
+                        ak.time = time(k);
                         ak.name = str(k, "name", "");
                         tl.attachment.push_back(std::move(ak));
                     }
@@ -263,7 +299,7 @@ struct Reader {
                     if (!c->IsArray()) return fail(where + ": color is not an array");
                     for (const Value& k : c->GetArray()) {
                         ColorKey ck;
-                        ck.time = num(k, "time", 0.f);
+                        ck.time = time(k);
                         ck.color = parseColor(str(k, "color", nullptr));
                         ck.curve = curveOf(k);
                         tl.color.push_back(ck);
@@ -281,8 +317,8 @@ struct Reader {
     bool read(const Value& root) {
         if (!root.IsObject()) return fail("the top level is not an object");
         if (const Value* sk = member(root, "skeleton")) {
-            data.width = num(*sk, "width", 0.f) * scale;
-            data.height = num(*sk, "height", 0.f) * scale;
+            data.width = size(*sk, "width");
+            data.height = size(*sk, "height");
         }
         const Value* bones = member(root, "bones");
         if (!bones) return fail("no \"bones\"");
@@ -295,10 +331,11 @@ struct Reader {
             if (!anims->IsObject()) return fail("\"animations\" is not an object");
             for (auto& m : anims->GetObject()) {
                 data.animations.emplace_back();
-                data.animations.back().name = m.name.GetString();
+                data.animations.back().name = nameOf(m.name);
                 if (!readAnimation(data.animations.back(), m.value)) return false;
             }
         }
+        data.updateIndex();
         data.defaultSkin = data.findSkin("default");
         return true;
     }
@@ -307,13 +344,18 @@ struct Reader {
 }  // namespace
 
 std::shared_ptr<SkeletonData> readSkeletonJson(const std::string& text, const std::shared_ptr<Atlas>& atlas,
-                                               float scale, std::string& error, std::string* warning) {
+                                               float scale, std::string& error, std::string* warning,
+                                               const std::string& source) {
     if (warning) warning->clear();
+    error.clear();
+    if (!(scale > 0.f && scale <= kMaxLoadScale)) {
+        error = "load scale " + std::to_string(scale) + " out of range";
+        return nullptr;
+    }
     rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());  // no recursion on deep nesting
-    if (doc.HasParseError()) {
-        error = std::string("parse error ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
-                std::to_string(doc.GetErrorOffset());
+    eng::JsonParseFailure failure;
+    if (!eng::parseJsonText(text, doc, source, &failure)) {
+        error = failure.message;
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();
@@ -332,6 +374,11 @@ std::shared_ptr<SkeletonData> readSkeletonJson(const std::string& text, const st
             if (!w.empty()) w += "; ";
             w += std::to_string(reader.unknownTargets) + " timeline(s) naming an unknown bone or slot";
         }
+        if (reader.outOfRange > 0) {
+            if (!w.empty()) w += "; ";
+            w += std::to_string(reader.outOfRange) + " value(s) out of range replaced by defaults (first \"" +
+                 reader.firstOutOfRange + "\")";
+        }
         *warning = w;
     }
     return data;
@@ -342,9 +389,14 @@ std::shared_ptr<SkeletonData> readSkeletonJsonFile(const std::string& jsonFile, 
     std::string text;
     if (!readAssetText(jsonFile, "skeleton", text)) return nullptr;
     std::string error, warning;
-    auto data = readSkeletonJson(text, atlas, scale, error, &warning);
+    auto data = readSkeletonJson(text, atlas, scale, error, &warning, jsonFile);
     if (!data) {
-        eng::log("skeleton: '%s' malformed: %s", jsonFile.c_str(), error.c_str());
+        // A parse error's line names the file already.
+        if (error.rfind("parse error ", 0) == 0) {
+            eng::log("%s", error.c_str());
+        } else {
+            eng::log("skeleton: '%s' malformed: %s", jsonFile.c_str(), error.c_str());
+        }
         return nullptr;
     }
     if (!warning.empty()) eng::log("skeleton: '%s': %s", jsonFile.c_str(), warning.c_str());

@@ -32,15 +32,23 @@ namespace skel {
 class Atlas;
 class SkeletonData;
 
-/// Parses skeleton JSON text. On failure returns null and sets `error`.
+/// Parses skeleton JSON text. On failure returns null and sets `error` (a text
+/// that does not parse: "parse error <source>: <what> at line L column C").
 /// Attachments whose region the atlas lacks are kept (drawn as nothing); the
-/// count of such, and of timelines naming unknown bones or slots, goes into
-/// `warning` ("" when none).
+/// count of such, of timelines naming unknown bones or slots, and of numbers
+/// out of their range (replaced by their defaults) goes into `warning` (""
+/// when none). Names are found through hash maps, so reading is linear in the
+/// size of the file. `scale` must be above 0 and at most 1000.
+///
+/// Ranges, in the file's units: positions and lengths within ±1e6 (lengths,
+/// sizes 0 or more), angles within ±1e6 degrees, scales within ±1000, key
+/// times from 0 to 1e5 s.
 std::shared_ptr<SkeletonData> readSkeletonJson(const std::string& text, const std::shared_ptr<Atlas>& atlas,
-                                               float scale, std::string& error, std::string* warning = nullptr);
+                                               float scale, std::string& error, std::string* warning = nullptr,
+                                               const std::string& source = "skeleton JSON");
 
-/// Reads a skeleton JSON asset through the file utilities; logs one line and
-/// returns null when it is missing or malformed.
+/// Reads a skeleton JSON asset through the file utilities; logs one line
+/// naming the file and returns null when it is missing or malformed.
 std::shared_ptr<SkeletonData> readSkeletonJsonFile(const std::string& jsonFile, const std::shared_ptr<Atlas>& atlas,
                                                    float scale);
 

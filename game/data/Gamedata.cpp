@@ -1,7 +1,6 @@
 #include "data/Gamedata.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "base/Log.h"
 #include "data/GameplayData.h"
@@ -10,6 +9,7 @@
 #include "data/PlayerData.h"
 #include "data/ShootPatternData.h"
 #include "io/FileUtils.h"
+#include "io/JsonText.h"
 
 #include "progression/RewardsData.h"
 #include "world/TileData.h"
@@ -64,10 +64,14 @@ void Gamedata::clearSections() {
     rewardsData_.reset();
 }
 
-std::string Gamedata::filterCommentLines(const std::string& text) {
+std::string Gamedata::filterCommentLines(const std::string& text) { return filterCommentLines(text, nullptr); }
+
+std::string Gamedata::filterCommentLines(const std::string& text, eng::JsonLineMap* lines) {
     std::string out;
     out.reserve(text.size());
+    if (lines != nullptr) lines->segments.clear();
     std::size_t start = 0;
+    std::size_t lineNumber = 1;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
@@ -80,29 +84,36 @@ std::string Gamedata::filterCommentLines(const std::string& text) {
                 break;
             }
         }
-        if (!comment) out.append(text, start, length);
+        if (!comment) {
+            if (lines != nullptr) lines->segments.push_back({out.size(), lineNumber});
+            out.append(text, start, length);
+        }
         start = end + 1;
+        ++lineNumber;
     }
     return out;
 }
 
 void Gamedata::loadJson() {
-    const std::string text = eng::FileUtils::getInstance().getStringFromFile(FILE_NAME);
-    if (text.empty()) return;  // missing or empty asset: every section stays null
-    loadFromText(text);
+    clearSections();
+    loadFromText(eng::FileUtils::getInstance().getStringFromFile(FILE_NAME));
 }
 
 void Gamedata::loadFromText(const std::string& text) {
-    if (text.empty()) return;
-    const std::string filtered = filterCommentLines(text);
-
-    rapidjson::Document doc;
-    doc.Parse(filtered.c_str(), filtered.size());
-    if (doc.HasParseError()) {
-        eng::log("parse error %s", rapidjson::GetParseError_En(doc.GetParseError()));
+    if (text.empty()) {
+        // Missing or empty asset: every section stays null.
+        eng::log("%s: missing or empty, no game data", FILE_NAME);
         return;
     }
-    if (!doc.IsObject()) return;
+    eng::JsonLineMap lines;
+    const std::string filtered = filterCommentLines(text, &lines);
+
+    rapidjson::Document doc;
+    if (!eng::parseJsonText(filtered, doc, FILE_NAME, nullptr, &lines)) return;
+    if (!doc.IsObject()) {
+        eng::log("%s: the top level is not an object, no game data", FILE_NAME);
+        return;
+    }
 
     auto section = [&doc](const char* key, bool wantArray) -> const rapidjson::Value* {
         auto it = doc.FindMember(key);

@@ -6,6 +6,9 @@
 // dropped before parsing (anywhere on the line, so a string holding them takes
 // its line with it), and the remaining lines are joined without line feeds.
 // A section that is missing or of the wrong JSON type leaves its accessor null.
+// A file that is missing, empty, does not parse or is not an object leaves
+// every accessor null, with one log line naming the file (a parse error gives
+// the line and column in the file as written, comment lines counted).
 //
 // The sections owned by other folders are built as:
 //   TileData(const rapidjson::Value& tilesObject)           world/TileData.h
@@ -13,6 +16,10 @@
 //   RewardsData() then loadJson(const rapidjson::Value&)   progression/RewardsData.h
 #include <memory>
 #include <string>
+
+namespace eng {
+struct JsonLineMap;
+}
 
 class TileData;
 class GameplayData;
@@ -36,7 +43,8 @@ public:
 
     /// Loads the file once per process; later calls do nothing.
     void init();
-    /// The loader: reads, filters, parses and builds every section.
+    /// The loader: drops the sections held, then reads, filters, parses and
+    /// builds every section.
     void loadJson();
 
     /// Test hook: drops every section and loads them from `text` as if it were
@@ -61,6 +69,9 @@ public:
     /// The comment-line filter: drops lines containing "//" and joins the rest
     /// without separators.
     static std::string filterCommentLines(const std::string& text);
+    /// The same, also telling where each kept line starts in the result and
+    /// which line of `text` it was (for messages about the parsed text).
+    static std::string filterCommentLines(const std::string& text, eng::JsonLineMap* lines);
 
 private:
     Gamedata();

@@ -1,6 +1,7 @@
 #include "data/JsonHelper.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
 
@@ -48,7 +49,10 @@ bool JsonHelper::readFloat(const rapidjson::Value& value, const char* key, float
     const rapidjson::Value* m = member(value, key);
     // IsDouble holds only for numbers written with a fraction or an exponent.
     if (m == nullptr || !m->IsDouble()) return false;
-    out = static_cast<float>(m->GetDouble());
+    // A real beyond the float range has no float value: read as mistyped.
+    const double v = m->GetDouble();
+    if (!(v >= -FLT_MAX && v <= FLT_MAX)) return false;
+    out = static_cast<float>(v);
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
     /// The member's value if it is stored as an integer that fits an int, else -1.
     static int getInt(const rapidjson::Value& value, const char* key);
     /// The member's value if it is stored as a real (written with a fraction or
-    /// an exponent), else -1.0.
+    /// an exponent) within the float range, else -1.0.
     static float getFloat(const rapidjson::Value& value, const char* key);
 
     // Direct reads used by the section readers: assign `out` only when the

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include "base/Log.h"
 #include "data/Gamedata.h"
+#include "io/JsonText.h"
 #include "io/KeyValueStore.h"
 #include "progression/Reward.h"
 #include "progression/RewardsData.h"
@@ -24,13 +24,9 @@ RewardsManager::RewardsManager() { loadFinishedRewards(); }
 void RewardsManager::loadFinishedRewards() {
     const std::string text = eng::KeyValueStore::getInstance().getStringForKey(REWARD_KEY, "");
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        eng::log("parse error %s", rapidjson::GetParseError_En(doc.GetParseError()));
-        return;
-    }
+    if (!eng::parseJsonText(text, doc, REWARD_KEY)) return;  // logged, naming the key
     if (!doc.IsArray()) {
-        eng::log("reward: stored value is not an array");
+        eng::log("%s: stored value is not an array", REWARD_KEY);
         return;
     }
     finished_.clear();

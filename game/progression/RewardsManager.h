@@ -12,8 +12,9 @@ public:
     /// The singleton; loads the finished list when created.
     static RewardsManager* getInstance();
 
-    /// Reads the stored list; unreadable text logs "parse error %s" and leaves
-    /// the list unchanged.
+    /// Reads the stored list; unreadable text logs "parse error reward: ..."
+    /// (with line and column), a value that is not an array a line naming the
+    /// key, and both leave the list unchanged.
     void loadFinishedRewards();
     void saveFinishedRewards();
     bool isInFinishedRewards(int id) const;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "events/BaseEvent.h"
+#include "io/JsonText.h"
 #include "io/KeyValueStore.h"
 #include "progression/Reward.h"
 #include "progression/RewardsData.h"
@@ -27,11 +27,10 @@ void PlayerInfo::loadSkins() {
     const std::string key = GameInfo::getSaveKey(SKINS_KEY);
     const std::string text = eng::KeyValueStore::getInstance().getStringForKey(key.c_str(), "");
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        eng::log("parse error %s", rapidjson::GetParseError_En(doc.GetParseError()));
+    if (!eng::parseJsonText(text, doc, key)) {
+        // logged by the parser, naming the key
     } else if (!doc.IsArray()) {
-        eng::log("player_skins: stored value is not an array");
+        eng::log("%s: stored value is not an array", key.c_str());
     } else {
         for (const auto& entry : doc.GetArray()) {
             skins_.push_back(entry.IsString() ? std::string(entry.GetString(), entry.GetStringLength())

@@ -17,8 +17,9 @@ public:
     /// Reads skins, current skin, then the two switches (default on).
     PlayerInfo();
 
-    /// Reads the stored skins list; unreadable text logs "parse error %s" and
-    /// reads nothing. Then rewardFirstSkin().
+    /// Reads the stored skins list; unreadable text logs "parse error <key>: ..."
+    /// (the versioned key, with line and column) and reads nothing, and a value
+    /// that is not an array logs a line naming the key. Then rewardFirstSkin().
     void loadSkins();
     /// With no skin owned, gives the skin of the first character reward.
     void rewardFirstSkin();

@@ -1,13 +1,17 @@
 #include "world/TileData.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "base/Log.h"
 #include "data/JsonHelper.h"
+#include "io/JsonText.h"
 #include "io/KeyValueStore.h"
 #include "world/MapData.h"
 
@@ -52,7 +56,36 @@ bool isNeighbourhoodKey(const std::string& key) {
 
 }  // namespace
 
+std::string TileData::tableDigest(const std::string& tilesText) {
+    // 64-bit FNV-1a over the section's text, a separator, then every pattern
+    // and suffix: a change of either gives another digest.
+    std::uint64_t h = 14695981039346656037ull;
+    auto feed = [&h](const std::string& bytes) {
+        for (unsigned char c : bytes) {
+            h ^= c;
+            h *= 1099511628211ull;
+        }
+    };
+    feed(tilesText);
+    for (const auto& entry : patternTable()) {
+        feed("\n" + entry.first + "=" + entry.second);
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, h);
+    return hex;
+}
+
+TileData::TileData() : digest_(tableDigest("")) {}
+
 TileData::TileData(const rapidjson::Value& tiles) {
+    {
+        // The DOM comes from the depth-limited parser: writing it recurses
+        // only a few levels.
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        tiles.Accept(writer);
+        digest_ = tableDigest(std::string(buffer.GetString(), buffer.GetSize()));
+    }
     if (!tiles.IsObject()) {
         eng::log("TileData: the \"tiles\" section is not an object");
         return;
@@ -66,7 +99,14 @@ TileData::TileData(const rapidjson::Value& tiles) {
             JsonHelper::readString(v, "basePath", d.basePath);
             JsonHelper::readInt(v, "hardness", d.hardness);
             auto f = v.FindMember("friction");
-            if (f != v.MemberEnd() && f->value.IsNumber()) d.friction = f->value.GetFloat();
+            if (f != v.MemberEnd() && f->value.IsNumber()) {
+                const double friction = f->value.GetDouble();
+                if (friction >= 0.0 && friction <= MAX_FRICTION) {
+                    d.friction = static_cast<float>(friction);
+                } else {
+                    eng::log("tiles: friction of block %d out of range, 0 used", id);
+                }
+            }
         }
         descriptors_[id] = d;  // a repeated id replaces the earlier one
     }
@@ -92,17 +132,18 @@ std::string TileData::surroundingToJson() const {
 
 bool TileData::surroundingFromJson(const std::string& text) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        eng::log("parse error %s", rapidjson::GetParseError_En(doc.GetParseError()));
-        return false;
-    }
+    if (!eng::parseJsonText(text, doc, SURROUNDING_KEY)) return false;  // logged, naming the key
     if (!doc.IsObject()) {
-        eng::log("parse error %s", "the stored neighbourhood cache is not an object");
+        eng::log("%s: stored value is not an object", SURROUNDING_KEY);
         return false;
     }
+    mergeSurrounding(doc);
+    return true;
+}
+
+void TileData::mergeSurrounding(const rapidjson::Value& cache) {
     unsigned long refused = 0;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+    for (auto it = cache.MemberBegin(); it != cache.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
         // Only well-formed entries: a suffix from a damaged store would name
         // a sprite frame that does not exist.
@@ -117,18 +158,34 @@ bool TileData::surroundingFromJson(const std::string& text) {
         }
         surroundingToTileId_[key] = suffix;
     }
-    if (refused) eng::log("surrounding: %lu malformed entries ignored", refused);
+    if (refused) eng::log("%s: %lu malformed entries ignored", SURROUNDING_KEY, refused);
     eng::log("_surroundingToTileId %lu", static_cast<unsigned long>(surroundingToTileId_.size()));
-    return true;
 }
 
 void TileData::loadSurroundingToTileIds() {
-    std::string text = eng::KeyValueStore::getInstance().getStringForKey(SURROUNDING_KEY, "");
-    surroundingFromJson(text);
+    eng::KeyValueStore& store = eng::KeyValueStore::getInstance();
+    const std::string text = store.getStringForKey(SURROUNDING_KEY, "");
+    rapidjson::Document doc;
+    if (!eng::parseJsonText(text, doc, SURROUNDING_KEY)) return;  // logged, naming the key
+    if (!doc.IsObject()) {
+        eng::log("%s: stored value is not an object", SURROUNDING_KEY);
+        return;
+    }
+    const std::string stored = store.getStringForKey(SURROUNDING_DIGEST_KEY, "");
+    if (stored != digest_) {
+        eng::log("%s: cache made for %s tile table (%s \"%s\", now \"%s\"), dropped", SURROUNDING_KEY,
+                 stored.empty() ? "an unknown" : "another", SURROUNDING_DIGEST_KEY, stored.c_str(), digest_.c_str());
+        return;
+    }
+    mergeSurrounding(doc);
 }
 
 void TileData::saveSurroundingToTileIds() const {
-    eng::KeyValueStore::getInstance().setStringForKey(SURROUNDING_KEY, surroundingToJson());
+    // The cache first: a kill between the two writes leaves a cache with the
+    // older digest, which at worst is dropped and computed again.
+    eng::KeyValueStore& store = eng::KeyValueStore::getInstance();
+    store.setStringForKey(SURROUNDING_KEY, surroundingToJson());
+    store.setStringForKey(SURROUNDING_DIGEST_KEY, digest_);
 }
 
 const std::string& TileData::resolveSuffix(const MapData& grid, int col, int row, int id) {

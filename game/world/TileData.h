@@ -10,6 +10,12 @@
 // block "_42" with a "missing" log when none fits. Keys found by that search
 // are cached, and the cache is kept in the key-value store under
 // "surrounding" from one run of the program to the next.
+//
+// The stored cache belongs to the tile table it was computed from: beside it,
+// "surrounding_digest" holds a digest of the "tiles" section and the pattern
+// table. A stored cache whose digest is missing (saved by an older build) or
+// differs (the shipped tiles changed) is dropped when loading, so a new tile
+// table shows at once instead of the old suffixes.
 #include <map>
 #include <string>
 #include <utility>
@@ -24,6 +30,9 @@ class TileData {
 public:
     /// Key-value store key of the neighbourhood cache (not versioned).
     static constexpr const char* SURROUNDING_KEY = "surrounding";
+    /// Key of the digest of the tile table the stored cache was computed from
+    /// (16 lower-case hex digits, not versioned).
+    static constexpr const char* SURROUNDING_DIGEST_KEY = "surrounding_digest";
     /// Suffix of the interior block; also the fallback of unmatched neighbourhoods.
     static constexpr const char* FALLBACK_SUFFIX = "_42";
     /// Number of patterns in the table.
@@ -32,10 +41,16 @@ public:
     using Descriptors = std::map<int, TileDescriptor>;
     using Cache = std::map<std::string, std::string>;
 
-    TileData() = default;
+    /// No "tiles" section: no descriptors.
+    TileData();
     /// Reads the section object: member name = block id (leading decimal
-    /// digits), value = {"basePath", "hardness", "friction"}, all optional.
+    /// digits), value = {"basePath", "hardness", "friction"}, all optional. A
+    /// friction that is not a number from 0 to MAX_FRICTION keeps the default
+    /// (logged).
     explicit TileData(const rapidjson::Value& tiles);
+
+    /// Highest friction a block kind may have.
+    static constexpr float MAX_FRICTION = 1000.f;
 
     /// The descriptor of `id`, or the default one (empty basePath, hardness 0, id 0).
     const TileDescriptor& getTData(int id) const;
@@ -47,13 +62,22 @@ public:
     /// The neighbourhood cache: key -> suffix.
     Cache& getSurroundingToTileId() { return surroundingToTileId_; }
     const Cache& getSurroundingToTileId() const { return surroundingToTileId_; }
-    /// Fills the cache from the key-value store (a parse error is logged and changes nothing).
+    /// Fills the cache from the key-value store. A parse error, a value that is
+    /// not an object, or a cache stored for another tile table (digest missing
+    /// or different) is logged and changes nothing.
     void loadSurroundingToTileIds();
-    /// Writes the cache to the key-value store as pretty JSON (four spaces).
+    /// Writes the cache to the key-value store as pretty JSON (four spaces),
+    /// then the digest of this tile table beside it.
     void saveSurroundingToTileIds() const;
+    /// Digest of the tile table the cache is computed from: 64-bit FNV-1a of
+    /// the "tiles" section's compact JSON text and the pattern table, in hex.
+    const std::string& getTableDigest() const { return digest_; }
+    /// The digest for a given compact text of the "tiles" section ("" = none).
+    static std::string tableDigest(const std::string& tilesText);
     /// The text that saveSurroundingToTileIds stores.
     std::string surroundingToJson() const;
-    /// Merges a stored text into the cache; false (logged) when it does not parse.
+    /// Merges a stored text into the cache; false (logged) when it does not parse
+    /// or is not an object. Takes no digest into account.
     bool surroundingFromJson(const std::string& text);
 
     /// The sprite suffix of a block of kind `id` at cell (col, row) of `grid`:
@@ -73,7 +97,11 @@ public:
     static int findBestPattern(const int states[9]);
 
 private:
+    /// Takes the well-formed members of a parsed cache object.
+    void mergeSurrounding(const rapidjson::Value& cache);
+
     Descriptors descriptors_;
+    std::string digest_;
     TileDescriptor default_;
     Cache surroundingToTileId_;
     std::string key_ = std::string(9, '0');  ///< scratch neighbourhood key

@@ -249,12 +249,78 @@ TEST_F(CacheStore, GarbageIsIgnored) {
     for (const Case& c : cases) {
         eng::KeyValueStore::getInstance().setStringForKey("surrounding", c.stored);
         TileData t;
+        eng::KeyValueStore::getInstance().setStringForKey("surrounding_digest", t.getTableDigest());
         t.getSurroundingToTileId()["222202222"] = "_42";
         LogCapture log;
         t.loadSurroundingToTileIds();
         EXPECT_EQ(t.getSurroundingToTileId().size(), 1u + c.entries) << c.stored;
         EXPECT_EQ(t.getSurroundingToTileId().at("222202222"), "_42") << c.stored;
     }
+}
+
+// The stored cache holds suffixes chosen for one tile table: a changed "tiles"
+// section, or a cache saved before its digest was kept, starts afresh, while
+// the stored text keeps its form.
+TEST_F(CacheStore, CacheIsDroppedWhenTheTileTableChangedOrIsUnknown) {
+    const char* shipped = R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/ground", "hardness": 2}})";
+    eng::KeyValueStore& kv = eng::KeyValueStore::getInstance();
+    {
+        TileData t = parse(shipped);
+        t.getSurroundingToTileId()["111102122"] = "_01";
+        t.saveSurroundingToTileIds();
+        EXPECT_EQ(kv.getStringForKey("surrounding"), "{\n    \"111102122\": \"_01\"\n}");
+        EXPECT_EQ(kv.getStringForKey("surrounding_digest"), t.getTableDigest());
+        EXPECT_EQ(t.getTableDigest().size(), 16u);
+    }
+    // Same table, written differently (spacing, a line feed): kept.
+    {
+        TileData t = parse("{ \"0\" : {\"basePath\":\"tiles_01_bg/blocs_01_b\"},\n \"1\": {\"basePath\": \"tiles/ground\", \"hardness\": 2} }");
+        LogCapture log;
+        t.loadSurroundingToTileIds();
+        EXPECT_EQ(t.getSurroundingToTileId().size(), 1u);
+        EXPECT_FALSE(log.has("dropped"));
+    }
+    struct Case {
+        const char* name;
+        const char* tiles;    // the table of the new launch
+        bool keepDigest;      // false: the save predates the digest
+    } cases[] = {
+        {"new ground art", R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/rock", "hardness": 2}})", true},
+        {"new hardness", R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/ground", "hardness": 3}})", true},
+        {"new kind", R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/ground", "hardness": 2}, "2": {}})", true},
+        {"no digest stored", shipped, false},
+    };
+    const std::string savedDigest = kv.getStringForKey("surrounding_digest");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.keepDigest) kv.setStringForKey("surrounding_digest", savedDigest);
+        else kv.deleteKey("surrounding_digest");
+        TileData t = parse(c.tiles);
+        LogCapture log;
+        t.loadSurroundingToTileIds();
+        EXPECT_TRUE(t.getSurroundingToTileId().empty());
+        EXPECT_TRUE(log.has("surrounding: cache made for")) << (log.lines.empty() ? "" : log.lines[0]);
+        // Resolving again fills the cache, and saving ties it to the new table.
+        int s[9];
+        states("111", "102", "122", s);
+        EXPECT_EQ(t.resolveNeighbourhood(s), "_01");
+        t.saveSurroundingToTileIds();
+        TileData again = parse(c.tiles);
+        again.loadSurroundingToTileIds();
+        EXPECT_EQ(again.getSurroundingToTileId().size(), 1u);
+    }
+}
+
+// Block kinds from a hostile section keep sane values: a friction that is no
+// number Box2D can mix (negative, beyond float) keeps the default.
+TEST(TileDataSection, FrictionOutOfRangeKeepsTheDefault) {
+    LogCapture log;
+    TileData t = parse(R"({"1": {"friction": 1e300}, "2": {"friction": -0.5}, "3": {"friction": 0.25}})");
+    EXPECT_FLOAT_EQ(t.getTData(1).friction, 0.f);
+    EXPECT_FLOAT_EQ(t.getTData(2).friction, 0.f);
+    EXPECT_FLOAT_EQ(t.getTData(3).friction, 0.25f);
+    EXPECT_TRUE(log.has("friction of block 1"));
+    EXPECT_TRUE(log.has("friction of block 2"));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Reading atlases and skeleton JSON: what is read, scaling, and bad input.
 #include <cmath>
+#include <string>
 
+#include "Skeleton.h"
 #include "SkeletonTestUtil.h"
 
 using namespace skeltest;
@@ -55,6 +57,12 @@ TEST(Atlas, MalformedTextIsRefusedWithOneLogLine) {
         "p.png\nsize: x,4\n",                 // bad page size
         "p.png\nsize: 4,4\nr\n  xy: 1\n",     // xy with one number
         "p.png\nsize: 4,4\nr\n  size: -3, 2\n",
+        "p.png\nsize: 4294967300,4\n",      // beyond an int
+        "p.png\nsize: 100000,4\n",          // beyond any texture
+        "p.png\nr\n  xy: 2, 70000\n",
+        "[[[[[[[[[[\n",                      // a page that is no picture
+        "../up.png\n",                       // a page outside the asset root
+        "p.png\nr\x01\n  xy: 1, 1\n",       // a control character
     };
     for (const char* text : cases) {
         LogCapture log;
@@ -179,4 +187,103 @@ TEST(SkeletonJson, ReadsTheArraySkinForm) {
     ASSERT_EQ(data->skins.size(), 2u);
     EXPECT_NE(data->getDefaultSkin()->find(0, "body"), nullptr);
     EXPECT_NE(data->findSkin("alt"), nullptr);
+}
+
+// A long chain of bones (each the child of the one before) loads through
+// hashed name lookups and poses in one pass, without recursion on the depth.
+TEST(SkeletonJson, HundredThousandChainedBonesLoadAndPose) {
+    constexpr int kBones = 100000;
+    std::string json = "{\"bones\": [{\"name\": \"b0\"}";
+    for (int i = 1; i < kBones; ++i)
+        json += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string(i - 1) + "\",\"x\":1}";
+    const std::string last = "b" + std::to_string(kBones - 1);
+    json += "], \"slots\": [{\"name\": \"tip\", \"bone\": \"" + last + "\"}],";
+    json += " \"animations\": {\"bend\": {\"bones\": {\"" + last +
+            "\": {\"rotate\": [{\"time\": 0, \"angle\": 90}]}}}}}";
+    std::string error;
+    auto data = skel::readSkeletonJson(json, nullptr, 1.f, error);
+    ASSERT_TRUE(data) << error;
+    ASSERT_EQ(data->bones.size(), (size_t)kBones);
+    EXPECT_EQ(data->bones[kBones - 1].parent, kBones - 2);
+    EXPECT_EQ(data->findBoneIndex(last), kBones - 1);
+    EXPECT_EQ(data->findBoneIndex("b50000"), 50000);
+    EXPECT_EQ(data->slots[0].bone, kBones - 1);
+    ASSERT_EQ(data->animations.size(), 1u);
+    EXPECT_EQ(data->animations[0].bones[0].bone, kBones - 1);
+
+    skel::Skeleton skeleton(data);
+    skel::Bone* tip = skeleton.findBone(last);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FLOAT_EQ(tip->getWorldPosition().x, (float)(kBones - 1));
+    EXPECT_FLOAT_EQ(tip->getWorldPosition().y, 0.f);
+    data->animations[0].apply(skeleton, 0.f, false);
+    EXPECT_NEAR(tip->getWorldRotation(), 90.f, 1e-3f);
+}
+
+// Numbers out of their range in a file become the defaults of their fields (a
+// warning counts them): no float overflows, no NaN reaches a transform.
+TEST(SkeletonJson, NumbersOutOfRangeBecomeDefaults) {
+    const char* json = R"({
+      "skeleton": { "width": -5, "height": 1e300 },
+      "bones": [ { "name": "root", "x": 1e300, "y": -1e39, "rotation": 1e200, "scaleX": 1e40, "length": -2 },
+                 { "name": "arm", "parent": "root", "x": 3, "scaleY": -1e10 } ],
+      "slots": [ { "name": "s", "bone": "arm", "attachment": "a" } ],
+      "skins": { "default": { "s": { "a": { "width": 1e300, "height": 4, "x": 2e6, "scaleX": 2 } } } },
+      "animations": { "go": { "bones": { "arm": {
+          "rotate": [ { "time": -1, "angle": 1e30 }, { "time": 1e300, "angle": 5 } ],
+          "translate": [ { "time": 1, "x": 1e300, "y": 2 } ],
+          "scale": [ { "time": 1, "x": 1e300, "y": 2 } ] } } } }
+    })";
+    std::string error, warning;
+    auto data = skel::readSkeletonJson(json, makeAtlas(), 1.f, error, &warning);
+    ASSERT_TRUE(data) << error;
+    EXPECT_NE(warning.find("15 value(s) out of range"), std::string::npos) << warning;
+    EXPECT_FLOAT_EQ(data->width, 0.f);
+    EXPECT_FLOAT_EQ(data->height, 0.f);
+    const skel::BoneData& root = data->bones[0];
+    EXPECT_FLOAT_EQ(root.x, 0.f);
+    EXPECT_FLOAT_EQ(root.y, 0.f);
+    EXPECT_FLOAT_EQ(root.rotation, 0.f);
+    EXPECT_FLOAT_EQ(root.scaleX, 1.f);
+    EXPECT_FLOAT_EQ(root.length, 0.f);
+    EXPECT_FLOAT_EQ(data->bones[1].x, 3.f);
+    EXPECT_FLOAT_EQ(data->bones[1].scaleY, 1.f);
+    const skel::RegionAttachment* a = data->getDefaultSkin()->find(0, "a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_FLOAT_EQ(a->width, 0.f);
+    EXPECT_FLOAT_EQ(a->height, 4.f);
+    EXPECT_FLOAT_EQ(a->x, 0.f);
+    EXPECT_FLOAT_EQ(a->scaleX, 2.f);
+    const skel::BoneTimelines& tl = data->animations[0].bones[0];
+    EXPECT_FLOAT_EQ(tl.rotate[0].time, 0.f);
+    EXPECT_FLOAT_EQ(tl.rotate[0].angle, 0.f);
+    EXPECT_FLOAT_EQ(tl.rotate[1].time, 0.f);
+    EXPECT_FLOAT_EQ(tl.translate[0].x, 0.f);
+    EXPECT_FLOAT_EQ(tl.scale[0].x, 1.f);
+
+    // The load scale itself must be a sane, positive number.
+    for (float scale : {0.f, -1.f, NAN, 1e9f}) {
+        EXPECT_EQ(skel::readSkeletonJson(kSkeletonJson, makeAtlas(), scale, error), nullptr) << scale;
+        EXPECT_NE(error.find("scale"), std::string::npos) << error;
+    }
+}
+
+// Scales that multiply down a deep chain would reach infinity: such bones sit
+// on their parent instead, so every world transform stays finite.
+TEST(Skeleton, DeepScaledChainKeepsFiniteWorldTransforms) {
+    std::string json = "{\"bones\": [{\"name\": \"b0\"}";
+    for (int i = 1; i < 400; ++i)
+        json += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string(i - 1) +
+                "\",\"x\":10,\"scaleX\":1000,\"scaleY\":1000}";
+    json += "]}";
+    std::string error;
+    auto data = skel::readSkeletonJson(json, nullptr, 1.f, error);
+    ASSERT_TRUE(data) << error;
+    skel::Skeleton skeleton(data);
+    skeleton.getBones()[5].setRotation(NAN);
+    for (const skel::Bone& b : skeleton.getBones()) {
+        const eng::AffineTransform& w = b.getWorldTransform();
+        for (float v : {w.a, w.b, w.c, w.d, w.tx, w.ty})
+            ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1e9f) << b.getName() << " " << v;
+    }
 }

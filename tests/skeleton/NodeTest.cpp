@@ -197,7 +197,7 @@ TEST_F(NodeFixture, BadFilesGiveAnEmptyNodeAndOneLogLine) {
     };
     const Case cases[] = {
         {"missing.json", "ok.atlas", "missing.json"},
-        {"broken.json", "ok.atlas", "malformed"},
+        {"broken.json", "ok.atlas", "parse error broken.json: "},
     };
     for (const Case& c : cases) {
         LogCapture log;
