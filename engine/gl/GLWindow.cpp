@@ -1,5 +1,7 @@
 #include "gl/GLWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <SDL.h>
@@ -65,6 +67,34 @@ bool GLWindow::probeDisplay() {
     return true;
 }
 
+WindowSize GLWindow::fitToDisplay(WindowSize shape, WindowSize usable, WindowBorders borders) {
+    if (shape.width <= 0 || shape.height <= 0) shape = WindowSize{1280, 800};
+    const double aspect = (double)shape.width / (double)shape.height;
+    if (usable.width <= 0 || usable.height <= 0) return shape;  // nothing known of the display
+    const int availW = usable.width - std::max(0, borders.left) - std::max(0, borders.right);
+    const int availH = usable.height - std::max(0, borders.top) - std::max(0, borders.bottom);
+    int h = availH;
+    int w = (int)std::floor(h * aspect);
+    if (w > availW) {
+        w = availW;
+        h = (int)std::floor(w / aspect);
+    }
+    if (w < kMinWidth || h < kMinHeight) {
+        // The smallest window of that shape; the player can still move it around.
+        h = std::max(kMinHeight, (int)std::ceil(kMinWidth / aspect));
+        w = std::max(kMinWidth, (int)std::ceil(h * aspect));
+    }
+    return WindowSize{w, h};
+}
+
+WindowSize GLWindow::clampShape(WindowSize size) {
+    int w = std::max(size.width, kMinWidth);
+    int h = std::max(size.height, kMinHeight);
+    if ((double)w > h * (double)kMaxAspect) w = std::max(kMinWidth, (int)std::floor(h * (double)kMaxAspect));
+    if ((double)h > w / (double)kMinAspect) h = std::max(kMinHeight, (int)std::floor(w / (double)kMinAspect));
+    return WindowSize{w, h};
+}
+
 GLWindow* GLWindow::create() {
     auto* w = new GLWindow();
     w->autorelease();
@@ -82,6 +112,8 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
     title_ = title;
     if (width <= 0) width = 1280;
     if (height <= 0) height = 800;
+    hidden_ = hidden;
+    const WindowSize shape{width, height};
     static const char* kNoDisplay = "no display: cannot open a window (run under xvfb-run -a or on a desktop)";
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -121,11 +153,17 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
     };
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // A window to be seen takes as much of the display as its shape allows. The
+    // frame the window manager draws is known only once the window exists (see below).
+    WindowSize size = shape;
+    SDL_Rect usable;
+    if (!hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        size = fitToDisplay(shape, WindowSize{usable.w, usable.h});
     for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
         // Second try without alpha, depth and stencil for visuals that lack them.
         setAttributes(attempt == 0);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   flags);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height, flags);
         if (!window_) continue;
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
@@ -139,6 +177,12 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    if (!hidden) {
+        SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+        fitFrameToDisplay(shape);
+    }
+    fullscreen_ = false;
+    correctingShape_ = false;
     setVsync(vsync_);
     log("window: OpenGL %s (%s)", (const char*)glGetString(GL_VERSION), (const char*)glGetString(GL_RENDERER));
 
@@ -184,6 +228,38 @@ void GLWindow::end() {
     }
 }
 
+void GLWindow::fitFrameToDisplay(WindowSize shape) {
+    WindowBorders b;
+    // Fails, or reports nothing, without a window manager: the window is then all there is.
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
+    if (b.top <= 0 && b.left <= 0 && b.bottom <= 0 && b.right <= 0) return;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    const WindowSize fitted = fitToDisplay(shape, WindowSize{usable.w, usable.h}, b);
+    SDL_SetWindowSize(window_, fitted.width, fitted.height);
+    // Positions are those of the window's inside: centre the frame in the usable area.
+    const int x = usable.x + b.left + (usable.w - b.left - b.right - fitted.width) / 2;
+    const int y = usable.y + b.top + (usable.h - b.top - b.bottom - fitted.height) / 2;
+    SDL_SetWindowPosition(window_, std::max(usable.x + b.left, x), std::max(usable.y + b.top, y));
+}
+
+void GLWindow::keepAcceptedShape() {
+    if (!window_ || hidden_ || fullscreen_) return;
+    // Full screen and maximised windows take the display's shape, whatever it is.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    WindowSize now;
+    SDL_GetWindowSize(window_, &now.width, &now.height);
+    const WindowSize wanted = clampShape(now);
+    if (wanted == now || correctingShape_) {
+        // In shape, or the window manager kept its own size after being asked once.
+        correctingShape_ = false;
+        return;
+    }
+    correctingShape_ = true;
+    SDL_SetWindowSize(window_, wanted.width, wanted.height);
+}
+
 void GLWindow::updateSizes() {
     if (!window_) return;
     SDL_GetWindowSize(window_, &windowW_, &windowH_);
@@ -204,12 +280,21 @@ Vec2 GLWindow::windowToDesign(float x, float y) const {
 }
 
 void GLWindow::setFullscreen(bool on) {
-    if (!window_) return;
+    if (!window_ || on == fullscreen_) return;
+    if (on) {
+        // Remembered here: without a window manager nobody else restores them.
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         log("window: full screen not available (%s)", SDL_GetError());
         return;
     }
     fullscreen_ = on;
+    if (!on && windowedW_ > 0 && windowedH_ > 0) {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
     updateSizes();
 }
 
@@ -261,7 +346,10 @@ void GLWindow::handleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: updateSizes(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    keepAcceptedShape();
+                    updateSizes();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     cancelTouches();
                     if (!inBackground_) {

@@ -14,7 +14,16 @@
 // left. Keys go to the dispatcher (Escape as BACK). F11 or Alt+Enter toggles
 // full screen. Losing the window focus is the application entering the
 // background, regaining it is coming back; closing the window ends the loop.
-// Every resize applies the design resolution policy (Director::setFrameSize).
+// Every resize applies the design resolution policy (Director::setFrameSize)
+// to the drawable size SDL reports (pixels; more than the window's size on a
+// high-density display).
+//
+// Size: a shown window opens at the largest size of the asked shape that fits
+// the display's usable area with the window manager's frame around it, and the
+// player may resize it to any shape between kMinAspect and kMaxAspect (a shape
+// outside is brought back to the nearest). Full screen covers the display as
+// it is; leaving it restores the window's size and position, window manager or
+// not.
 #include <memory>
 #include <string>
 
@@ -28,11 +37,41 @@ namespace eng {
 
 class GLRenderBackend;
 
+/// A window's size, pixels in the display's coordinates.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const WindowSize& o) const { return width == o.width && height == o.height; }
+    constexpr bool operator!=(const WindowSize& o) const { return !(*this == o); }
+};
+
+/// What the window manager's frame adds on each side of a window, pixels.
+struct WindowBorders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
 class GLWindow : public GLView {
 public:
     /// Longest frame time handed to the game, seconds: a stall must not launch
     /// bodies through the ground.
     static constexpr float kMaxFrameDelta = 1.f / 15.f;
+    /// Window shapes (width / height) the player may give the window: from 9:16
+    /// (portrait) to 32:9 (a double-wide monitor). The design width always spans
+    /// the window, so they bound the visible height: 1280 × 16 / 9 ≈ 2276 down to
+    /// 1280 × 9 / 32 = 360 design units.
+    static constexpr float kMinAspect = 9.f / 16.f;
+    static constexpr float kMaxAspect = 32.f / 9.f;
+    /// Smallest window, pixels.
+    static constexpr int kMinWidth = 320;
+    static constexpr int kMinHeight = 180;
+
+    /// The largest window of the shape of `shape` whose frame (`borders` around it)
+    /// fits into `usable`, the display's usable area; a display too small for the
+    /// smallest window gets the smallest window of that shape still.
+    static WindowSize fitToDisplay(WindowSize shape, WindowSize usable, WindowBorders borders = {});
+    /// `size` brought to the nearest accepted one: at least kMinWidth × kMinHeight,
+    /// a shape within kMinAspect .. kMaxAspect, shrinking the side that is too long.
+    static WindowSize clampShape(WindowSize size);
 
     static GLWindow* create();
     /// True when SDL can reach a display (nothing is opened).
@@ -42,7 +81,9 @@ public:
     bool init() { return true; }
 
     /// Opens the window and its context. False, with one log line, when no display can be had.
-    /// `hidden` keeps the window off screen (tests drawing into render textures).
+    /// A shown window takes the shape of `width` × `height` at the largest size that
+    /// fits the display (fitToDisplay); `hidden` keeps the window off screen at exactly
+    /// that size (tests drawing into render textures).
     bool open(const std::string& title, int width, int height, bool hidden = false);
     /// Makes this window the director's view and its back-end the director's renderer back-end,
     /// applies the frame size and uploads textures loaded before.
@@ -62,6 +103,7 @@ public:
     void requestScreenshot(const std::string& path) { pendingScreenshot_ = path; }
     bool hasPendingScreenshot() const { return !pendingScreenshot_.empty(); }
 
+    /// Full screen on the window's display; off brings back the window's size and place.
     void setFullscreen(bool on);
     bool isFullscreen() const { return fullscreen_; }
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
@@ -78,6 +120,8 @@ public:
     /// Drawable size in pixels.
     int getPixelWidth() const { return pixelW_; }
     int getPixelHeight() const { return pixelH_; }
+    /// Window size in the display's coordinates (what the size rules above speak of).
+    WindowSize getWindowSize() const { return WindowSize{windowW_, windowH_}; }
     /// A window point (SDL coordinates: origin top-left, y down) in design units (origin lower-left).
     Vec2 windowToDesign(float x, float y) const;
 
@@ -90,6 +134,10 @@ public:
 
 private:
     void updateSizes();
+    /// A window the player resized to a shape outside the accepted ones is brought back.
+    void keepAcceptedShape();
+    /// After the window manager has framed the window: shrinks it so that its frame fits too.
+    void fitFrameToDisplay(WindowSize shape);
     void onKey(const SDL_Event& e, bool pressed);
     /// Ends every touch still down as cancelled (the window lost the focus mid-touch).
     void cancelTouches();
@@ -102,6 +150,12 @@ private:
     std::string pendingScreenshot_;
     int windowW_ = 0, windowH_ = 0, pixelW_ = 0, pixelH_ = 0;
     bool fullscreen_ = false, vsync_ = true, quit_ = false;
+    bool hidden_ = false;
+    /// True while a shape correction asked of the window manager has not been answered:
+    /// a manager that refuses it is not asked again and again.
+    bool correctingShape_ = false;
+    /// The window's place and size before full screen, restored after it.
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     bool requireDisplay_ = false;
     bool mouseDown_ = false, inBackground_ = false, attached_ = false;
     bool sdlVideoInited_ = false;

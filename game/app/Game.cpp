@@ -191,6 +191,8 @@ bool Game::init() {
             jumpButton->addTouchEventListener(
                 [this](eng::Ref* sender, eng::Button::TouchEventType type) { touchEvent(sender, (int)type); });
             addChild(jumpButton, 0);
+            // The title's jump hint points at the button, and its character button keeps clear of it.
+            titleLayer->setJumpButtonBox(jumpButton->getBoundingBox());
         }
     }
 
@@ -200,9 +202,10 @@ bool Game::init() {
     // 16. The endless world.
     scroller = new Scroller(worldLayer, world, player, blood, ennemisPool, nullptr);
 
-    // 17. Crosshair parked off screen.
+    // 17. Crosshair parked off screen, hidden until a touch aims.
     if (crosshair) {
         crosshair->setPosition(-1000.f, -1000.f);
+        crosshair->setVisible(false);
         addChild(crosshair, 100);
     }
     aimTouch = nullptr;
@@ -267,6 +270,7 @@ void Game::initTitle() {
     gameOverLayer->setVisible(false);
     worldLayer->setVisible(true);
     background->setVisible(true);
+    hideCrosshair();
     state = GAME_STATE_TITLE;
 }
 
@@ -327,6 +331,7 @@ void Game::updateGame(float dt) {
     GameInfo::getInstance()->getScoreInfo()->update(dt);
     if (player->isDead()) {
         state = GAME_STATE_GAME_OVER;
+        hideCrosshair();  // a finger still down no longer aims
         return;
     }
     stepWorld(dt);
@@ -344,17 +349,17 @@ void Game::aimWithTouch() {
     const eng::Vec2& hero = player->getPosition();
     const eng::Vec2 ahead(hero.x + AIM_AHEAD, hero.y + player->getGunYOffset());
     eng::Vec2 target;
+    // The crosshair is a child of Game, not of the world layer: it takes screen points.
+    eng::Vec2 onScreen;
     switch (gameplayType()) {
         case GAMEPLAY_JUMP_BUTTON:
-        case GAMEPLAY_TOUCH_CIRCLE: {
-            const eng::Vec2 screen = aimTouch->getLocation();
-            if (crosshair) crosshair->setPosition(screen);
-            target = screenToWorld(screen);
+        case GAMEPLAY_TOUCH_CIRCLE:
+            onScreen = aimTouch->getLocation();
+            target = screenToWorld(onScreen);
             break;
-        }
         case GAMEPLAY_SPLIT_AHEAD:
             target = ahead;
-            if (crosshair) crosshair->setPosition(target);
+            onScreen = worldToScreen(target);
             break;
         case GAMEPLAY_SPLIT_STICK:
             stickCurrent = aimTouch->getLocation();
@@ -362,9 +367,14 @@ void Game::aimWithTouch() {
                 target = hero + (stickCurrent - stickCentre) + eng::Vec2(0.f, player->getGunYOffset());
             else
                 target = ahead;
+            onScreen = worldToScreen(target);
             break;
         default:
             return;  // no touch aiming in an unknown scheme
+    }
+    if (crosshair) {
+        crosshair->setPosition(onScreen);
+        crosshair->setVisible(true);
     }
     player->fireGun(target);
     lastTouchTarget = target;
@@ -394,6 +404,12 @@ void Game::updateGameOver(float dt) {
 float Game::cameraLeftEdge() const { return -worldLayer->getPositionX(); }
 
 eng::Vec2 Game::screenToWorld(const eng::Vec2& p) const { return p - worldLayer->getPosition(); }
+
+eng::Vec2 Game::worldToScreen(const eng::Vec2& p) const { return p + worldLayer->getPosition(); }
+
+void Game::hideCrosshair() {
+    if (crosshair) crosshair->setVisible(false);
+}
 
 void Game::notify(BaseEvent& event) {
     switch (event.getType()) {
@@ -434,6 +450,7 @@ void Game::onTouchesBegan(const std::vector<eng::Touch*>& touches, eng::Event*) 
                 if (screenToWorld(touch->getLocation()).distance(player->getPosition()) < radius) {
                     player->startJump();
                     aimTouch = nullptr;
+                    hideCrosshair();
                 } else {
                     aimTouch = touch;
                 }
@@ -463,7 +480,10 @@ void Game::onTouchesMoved(const std::vector<eng::Touch*>& touches, eng::Event*) 
         switch (scheme) {
             case GAMEPLAY_JUMP_BUTTON: aimTouch = touch; break;
             case GAMEPLAY_TOUCH_CIRCLE: if (aimTouch) aimTouch = touch; break;
-            case GAMEPLAY_SPLIT_AHEAD: aimTouch = touch->getLocation().x > halfWidth ? touch : nullptr; break;
+            case GAMEPLAY_SPLIT_AHEAD:
+                aimTouch = touch->getLocation().x > halfWidth ? touch : nullptr;
+                if (!aimTouch) hideCrosshair();
+                break;
             default: break;
         }
     }
@@ -474,6 +494,7 @@ void Game::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event*) 
         const eng::Vec2 start = touch->getStartLocation();
         if (aimTouch && aimTouch->getStartLocation() == start) {
             aimTouch = nullptr;
+            hideCrosshair();
         } else if (jumpTouch && jumpTouch->getStartLocation() == start) {
             player->endJump();
             jumpTouch = nullptr;

@@ -94,6 +94,8 @@ public:
     GameOver* getGameOverLayer() const { return gameOverLayer; }
     bool isBackKeyEnabled() const { return backKeyEnabled; }
     eng::Sprite* getCrosshair() const { return crosshair; }
+    /// The first scheme's jump button, or null.
+    eng::Button* getJumpButton() const { return jumpButton; }
     eng::Touch* getAimTouch() const { return aimTouch; }
     eng::Touch* getJumpTouch() const { return jumpTouch; }
     const eng::Vec2& getStickCentre() const { return stickCentre; }
@@ -136,6 +138,9 @@ private:
     void stepWorld(float dt);
     float cameraLeftEdge() const;
     eng::Vec2 screenToWorld(const eng::Vec2& p) const;
+    eng::Vec2 worldToScreen(const eng::Vec2& p) const;
+    /// The crosshair shows only while a touch aims.
+    void hideCrosshair();
     /// Aims and fires with the held aiming touch, by control scheme.
     void aimWithTouch();
 };

@@ -1,5 +1,7 @@
 #include "ui/TitleLayer.h"
 
+#include <algorithm>
+
 #include "2d/Sprite.h"
 #include "actions/Actions.h"
 #include "app/Director.h"
@@ -12,10 +14,17 @@
 
 namespace {
 constexpr int COVER_Z = 100;
-// Layout, design units.
+// Layout, design units from the edges of the visible area.
+/// Side margin of the hints and of the character button.
 constexpr float MARGIN_X = 80.f;
+/// The character button's margin from the bottom; the jump hint's too without a jump button.
 constexpr float BUTTON_MARGIN_Y = 20.f;
+/// Between the jump button and the jump hint above it.
 constexpr float HINT_GAP_Y = 30.f;
+/// Nearest a hint comes to the left edge when it centres over a button in the corner.
+constexpr float HINT_EDGE_MARGIN = 10.f;
+/// Between the jump hint (or the jump button) and the character button to their right.
+constexpr float BUTTON_GAP_X = 40.f;
 
 eng::Sprite* frameSprite(const char* name) {
     eng::Sprite* s = eng::Sprite::createWithSpriteFrameName(name);
@@ -42,24 +51,14 @@ void TitleLayer::destroyCopter() {
 
 bool TitleLayer::init() {
     if (!eng::Layer::init()) return false;
-    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
 
-    // Character button, bottom-left.
     characterButton_ = std::make_unique<BlinkingButton>(CHARACTER_BUTTON, CHARACTER_OVERLAY, this);
     characterButton_->setScale(CHARACTER_BUTTON_SCALE);
-    const float buttonW = characterButton_->getWidth() * characterButton_->getScale();
-    const float buttonH = characterButton_->getHeight() * characterButton_->getScale();
-    characterButton_->setPosition(eng::Vec2(MARGIN_X + buttonW / 2.f, BUTTON_MARGIN_Y + buttonH / 2.f));
     characterButton_->addTouchEventListener(
         [this](eng::Ref* sender, eng::Button::TouchEventType type) { characterEvent(sender, type); });
 
-    // Hints: jump above the button, aim at the same height on the right.
     jumpHint_ = frameSprite(JUMP_HINT);
     aimHint_ = frameSprite(AIM_HINT);
-    const eng::Size jump = jumpHint_->getContentSize();
-    const float hintY = characterButton_->getPosition().y + HINT_GAP_Y + jump.height / 2.f + buttonH / 2.f;
-    aimHint_->setPosition(eng::Vec2(visible.width - MARGIN_X - jump.width / 2.f, hintY));
-    jumpHint_->setPosition(eng::Vec2(MARGIN_X + jump.width / 2.f, hintY));
     addChild(aimHint_);
     addChild(jumpHint_);
     aimHint_->runAction(createTutoTween());
@@ -67,19 +66,17 @@ bool TitleLayer::init() {
 
     // The black cover and the logo on it.
     cover_ = eng::Sprite::create();
-    cover_->setTextureRect(eng::Rect(0.f, 0.f, visible.width, visible.height));
     cover_->setColor(eng::Color3B(0, 0, 0));
     cover_->setOpacity(255);
-    cover_->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
     addChild(cover_, COVER_Z);
     logo_ = eng::Sprite::create(LOGO_IMAGE);
     if (!logo_) {
         eng::log("TitleLayer: no picture %s", LOGO_IMAGE);
         logo_ = eng::Sprite::create();
     }
-    logo_->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
     addChild(logo_, COVER_Z);
 
+    layout();
     ready_ = false;
 
     auto* touches = eng::EventListenerTouchAllAtOnce::create();
@@ -89,7 +86,50 @@ bool TitleLayer::init() {
     return true;
 }
 
+void TitleLayer::setJumpButtonBox(const eng::Rect& box) {
+    jumpButtonBox_ = box;
+    layout();
+}
+
+void TitleLayer::layout() {
+    eng::Director* director = eng::Director::getInstance();
+    const eng::Size visible = director->getVisibleSize();
+    const eng::Vec2 origin = director->getVisibleOrigin();
+    laidOutFor_ = visible;
+    const bool hasJumpButton = jumpButtonBox_.size.width > 0.f && jumpButtonBox_.size.height > 0.f;
+
+    // Jump hint: over the jump button, as near its centre as the left edge allows;
+    // bottom-left without one (the jump is then a touch on the screen).
+    const eng::Size jump = jumpHint_->getContentSize();
+    eng::Vec2 jumpAt;
+    if (hasJumpButton) {
+        jumpAt.x = std::max(jumpButtonBox_.getMidX(), origin.x + HINT_EDGE_MARGIN + jump.width / 2.f);
+        jumpAt.y = jumpButtonBox_.getMaxY() + HINT_GAP_Y + jump.height / 2.f;
+    } else {
+        jumpAt = eng::Vec2(origin.x + MARGIN_X + jump.width / 2.f, origin.y + BUTTON_MARGIN_Y + jump.height / 2.f);
+    }
+    jumpHint_->setPosition(jumpAt);
+    // Aim hint: the same height, on the right.
+    aimHint_->setPosition(
+        eng::Vec2(origin.x + visible.width - MARGIN_X - aimHint_->getContentSize().width / 2.f, jumpAt.y));
+
+    // Character button: on the bottom row, right of the jump button and its hint, so
+    // it neither takes the jump button's taps nor sits under the hint meant for it.
+    const float buttonW = characterButton_->getWidth() * characterButton_->getScale();
+    const float buttonH = characterButton_->getHeight() * characterButton_->getScale();
+    float left = std::max(origin.x + MARGIN_X, jumpAt.x + jump.width / 2.f + BUTTON_GAP_X);
+    if (hasJumpButton) left = std::max(left, jumpButtonBox_.getMaxX() + BUTTON_GAP_X);
+    characterButton_->setPosition(eng::Vec2(left + buttonW / 2.f, origin.y + BUTTON_MARGIN_Y + buttonH / 2.f));
+
+    // The cover and the logo fill and centre on whatever the window shows.
+    const eng::Vec2 centre(origin.x + visible.width / 2.f, origin.y + visible.height / 2.f);
+    cover_->setTextureRect(eng::Rect(0.f, 0.f, visible.width, visible.height));
+    cover_->setPosition(centre);
+    logo_->setPosition(centre);
+}
+
 void TitleLayer::customInit(eng::Node* worldLayer, b2World* world, Player* player) {
+    layout();
     worldLayer_ = worldLayer;
     world_ = world;
     if (!copter_) copter_ = new TitleCopter(worldLayer_, world_);
@@ -121,6 +161,8 @@ void TitleLayer::characterEvent(eng::Ref*, eng::Button::TouchEventType type) {
 }
 
 void TitleLayer::update(float dt) {
+    // The window can change shape at any time.
+    if (!(eng::Director::getInstance()->getVisibleSize() == laidOutFor_)) layout();
     if (copter_) copter_->update(dt);
 }
 

@@ -49,6 +49,10 @@ public:
     bool init() override;
 
     void setPlayCallback(std::function<void()> callback) { playCallback_ = std::move(callback); }
+    /// Where the jump button of the first control scheme lies on the screen (design
+    /// units), so that the jump hint points at it and the character button keeps
+    /// clear of it; an empty box when there is no jump button.
+    void setJumpButtonBox(const eng::Rect& box);
     /// At every title: the hero hangs from the helicopter again and the cover
     /// and logo are shown and fade out; taps wait for the fade.
     void customInit(eng::Node* worldLayer, b2World* world, Player* player);
@@ -89,4 +93,10 @@ private:
     eng::Sprite* aimHint_ = nullptr;
     eng::Sprite* jumpHint_ = nullptr;
     std::unique_ptr<BlinkingButton> characterButton_;
+    eng::Rect jumpButtonBox_;
+    eng::Size laidOutFor_;  ///< the visible size of the last layout
+
+    /// Places the buttons, hints, cover and logo for the current visible area: the
+    /// buttons and hints on the bottom rows, the same at every window height.
+    void layout();
 };

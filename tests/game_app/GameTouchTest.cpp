@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "2d/Button.h"
 #include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "app/Director.h"
@@ -22,6 +23,8 @@
 #include "io/FileUtils.h"
 #include "io/KeyValueStore.h"
 #include "player/Player.h"
+#include "gl/GLWindow.h"
+#include "ui/BlinkingButton.h"
 #include "ui/TitleLayer.h"
 
 namespace {
@@ -39,9 +42,11 @@ protected:
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
 
-    /// Builds the scene with `gameplay_type` set to `scheme`; the log lines of creation go to `lines`.
-    void start(int scheme) {
+    /// Builds the scene with `gameplay_type` set to `scheme` in a window of `frame` pixels;
+    /// the log lines of creation go to `lines`.
+    void start(int scheme, eng::Size frame = eng::Size(1280.f, 800.f)) {
         eng::Director::getInstance()->reset();
+        eng::Director::getInstance()->setFrameSize(frame.width, frame.height);
         eng::KeyValueStore::getInstance().open(":memory:");
         dataDir = std::filesystem::temp_directory_path() / ("rr_app_touch_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dataDir);
@@ -118,12 +123,14 @@ TEST_F(GameTouchTest, FirstSchemeAimsAtTheFingerWhileHeld) {
     const eng::Vec2 finger(900.f, 420.f);
     dispatcher()->handleTouchBegin(1, finger);
     ASSERT_NE(game->getAimTouch(), nullptr);
+    EXPECT_FALSE(game->getCrosshair()->isVisible());  // nothing aimed during the run so far
     const int shots = game->getTouchShots();
     // The camera moves the world layer after the frame's update: the shot uses the offset from before.
     const eng::Vec2 expected = finger - worldOffset();
     frames(1);
     EXPECT_EQ(game->getTouchShots(), shots + 1);
     EXPECT_EQ(game->getCrosshair()->getPosition(), finger);
+    EXPECT_TRUE(game->getCrosshair()->isVisible());
     EXPECT_NEAR(game->getLastTouchTarget().x, expected.x, 1e-3f);
     EXPECT_NEAR(game->getLastTouchTarget().y, expected.y, 1e-3f);
 
@@ -133,9 +140,11 @@ TEST_F(GameTouchTest, FirstSchemeAimsAtTheFingerWhileHeld) {
     EXPECT_EQ(game->getCrosshair()->getPosition(), eng::Vec2(1000.f, 300.f));
     dispatcher()->handleTouchEnd(1, eng::Vec2(1000.f, 300.f));
     EXPECT_EQ(game->getAimTouch(), nullptr);
+    EXPECT_FALSE(game->getCrosshair()->isVisible());  // lifting the finger takes the mark away
     const int held = game->getTouchShots();
     frames(3);
     EXPECT_EQ(game->getTouchShots(), held);
+    EXPECT_FALSE(game->getCrosshair()->isVisible());
 }
 
 TEST_F(GameTouchTest, SecondSchemeJumpsInsideTheCircleAndFiresOutside) {
@@ -174,11 +183,20 @@ TEST_F(GameTouchTest, ThirdSchemeFiresAheadFromTheRightHalfAndJumpsFromTheLeft) 
     ASSERT_NE(game->getAimTouch(), nullptr);
     EXPECT_EQ(game->getStickCentre(), eng::Vec2(half - 100.f, 200.f));
     EXPECT_NE(player->getState(), Player::PLAYER_JUMPING);
+    const eng::Vec2 offset = worldOffset();  // the world layer's position while the frame aims
     frames(1);
     const eng::Vec2 target = ahead();
     EXPECT_NEAR(game->getLastTouchTarget().x, target.x, 1e-3f);
     EXPECT_NEAR(game->getLastTouchTarget().y, target.y, 1e-3f);
-    EXPECT_EQ(game->getCrosshair()->getPosition(), game->getLastTouchTarget());
+    // The crosshair lives on the screen: the world target plus the world layer's offset,
+    // which lies on screen, ahead of the hero.
+    const eng::Vec2 mark = game->getCrosshair()->getPosition();
+    EXPECT_NEAR(mark.x, target.x + offset.x, 1e-3f);
+    EXPECT_NEAR(mark.y, target.y + offset.y, 1e-3f);
+    EXPECT_TRUE(game->getCrosshair()->isVisible());
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    EXPECT_GT(mark.x, player->getPositionX() + offset.x);
+    EXPECT_TRUE(eng::Rect(0.f, 0.f, visible.width, visible.height).containsPoint(mark)) << mark.x << "," << mark.y;
 
     // A second finger on the right takes the aim over; lifting the first does not stop the fire.
     dispatcher()->handleTouchBegin(2, eng::Vec2(half + 300.f, 500.f));
@@ -192,6 +210,7 @@ TEST_F(GameTouchTest, ThirdSchemeFiresAheadFromTheRightHalfAndJumpsFromTheLeft) 
     // Sliding onto the left half stops aiming.
     dispatcher()->handleTouchMove(2, eng::Vec2(half - 50.f, 500.f));
     EXPECT_EQ(game->getAimTouch(), nullptr);
+    EXPECT_FALSE(game->getCrosshair()->isVisible());
     shots = game->getTouchShots();
     frames(1);
     EXPECT_EQ(game->getTouchShots(), shots);
@@ -214,13 +233,16 @@ TEST_F(GameTouchTest, FourthSchemeAimsAlongTheStickBeyondItsDeadZone) {
     ASSERT_NE(game->getAimTouch(), nullptr);
     const eng::Vec2 centre = down - eng::Vec2(200.f, 0.f);
     EXPECT_EQ(game->getStickCentre(), centre);
-    const eng::Vec2 parked = game->getCrosshair()->getPosition();
+    const eng::Vec2 offset = worldOffset();
     frames(1);
     // 200 units from the centre: along the stick from the hero, at gun height.
     eng::Vec2 target = player->getPosition() + (down - centre) + eng::Vec2(0.f, player->getGunYOffset());
     EXPECT_NEAR(game->getLastTouchTarget().x, target.x, 1e-3f);
     EXPECT_NEAR(game->getLastTouchTarget().y, target.y, 1e-3f);
-    EXPECT_EQ(game->getCrosshair()->getPosition(), parked);  // the stick does not move the crosshair
+    // The crosshair marks where the stick aims, on the screen (not under the finger).
+    EXPECT_TRUE(game->getCrosshair()->isVisible());
+    EXPECT_NEAR(game->getCrosshair()->getPositionX(), game->getLastTouchTarget().x + offset.x, 1e-3f);
+    EXPECT_NEAR(game->getCrosshair()->getPositionY(), game->getLastTouchTarget().y + offset.y, 1e-3f);
 
     // Moving keeps the same aiming finger; within 50 units of the centre it fires straight ahead.
     const eng::Vec2 close = centre + eng::Vec2(30.f, 30.f);
@@ -244,6 +266,30 @@ TEST_F(GameTouchTest, FourthSchemeAimsAlongTheStickBeyondItsDeadZone) {
     const eng::Vec2 at(100.f, 300.f);
     dispatcher()->handleTouchesCancel(1, &id, &at);
     EXPECT_EQ(game->getAimTouch(), nullptr);
+    EXPECT_FALSE(game->getCrosshair()->isVisible());
+}
+
+// A finger still down when the hero dies leaves no mark on the game-over screen,
+// nor on the title after it; the next aiming touch brings the mark back.
+TEST_F(GameTouchTest, CrosshairHidesOnGameOverAndTheNextTitle) {
+    ASSERT_NO_FATAL_FAILURE(startRunning(Game::GAMEPLAY_JUMP_BUTTON));
+    dispatcher()->handleTouchBegin(1, eng::Vec2(900.f, 420.f));
+    frames(1);
+    ASSERT_TRUE(game->getCrosshair()->isVisible());
+    player->kill();
+    ASSERT_TRUE(framesUntil([&] { return game->getState() == Game::GAME_STATE_GAME_OVER; }, 600));
+    EXPECT_FALSE(game->getCrosshair()->isVisible());
+    frames(30);  // the finger is still down behind the game-over screen
+    EXPECT_FALSE(game->getCrosshair()->isVisible());
+    dispatcher()->handleTouchEnd(1, eng::Vec2(900.f, 420.f));
+
+    game->initTitle();  // the game-over screen's call-back
+    ASSERT_EQ(game->getState(), Game::GAME_STATE_TITLE);
+    EXPECT_FALSE(game->getCrosshair()->isVisible());
+    dispatcher()->handleTouchBegin(2, eng::Vec2(900.f, 420.f));  // on the title a touch does not aim
+    frames(2);
+    EXPECT_FALSE(game->getCrosshair()->isVisible());
+    dispatcher()->handleTouchEnd(2, eng::Vec2(900.f, 420.f));
 }
 
 TEST_F(GameTouchTest, TouchesOutsideARunNeitherAimNorJump) {
@@ -256,6 +302,54 @@ TEST_F(GameTouchTest, TouchesOutsideARunNeitherAimNorJump) {
     const int shots = game->getTouchShots();
     frames(2);
     EXPECT_EQ(game->getTouchShots(), shots);
+}
+
+// On the title the round jump button and the character button lie apart at
+// every window shape the host allows, so a tap on the jump button reaches it.
+TEST_F(GameTouchTest, TheJumpButtonTakesItsOwnTapsOnTheTitleAtEveryWindowShape) {
+    const eng::Size frames[] = {{1280.f, 800.f},
+                                {1280.f, 720.f},
+                                {800.f, 1280.f},
+                                {1280.f * eng::GLWindow::kMaxAspect, 1280.f},
+                                {1280.f * eng::GLWindow::kMinAspect, 1280.f}};
+    for (const eng::Size& frame : frames) {
+        SCOPED_TRACE(testing::Message() << frame.width << " x " << frame.height);
+        ASSERT_NO_FATAL_FAILURE(start(Game::GAMEPLAY_JUMP_BUTTON, frame));
+        eng::Button* jump = game->getJumpButton();
+        ASSERT_NE(jump, nullptr);
+        TitleLayer* title = game->getTitleLayer();
+        eng::Button* character = title->getCharacterButton()->getButton();
+        const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+        const eng::Rect screen(0.f, 0.f, visible.width, visible.height);
+        const std::pair<const char*, eng::Rect> boxes[] = {{"jump button", jump->getBoundingBox()},
+                                                           {"character button", character->getBoundingBox()},
+                                                           {"jump hint", title->getJumpHint()->getBoundingBox()},
+                                                           {"aim hint", title->getAimHint()->getBoundingBox()}};
+        for (size_t i = 0; i < std::size(boxes); ++i) {
+            const eng::Rect& a = boxes[i].second;
+            EXPECT_TRUE(screen.containsPoint(a.origin) && screen.containsPoint(eng::Vec2(a.getMaxX(), a.getMaxY())))
+                << boxes[i].first;
+            for (size_t j = i + 1; j < std::size(boxes); ++j) {
+                const eng::Rect& b = boxes[j].second;
+                EXPECT_FALSE(a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+                             b.getMinY() < a.getMaxY())
+                    << boxes[i].first << " overlaps " << boxes[j].first;
+            }
+        }
+        // The hint saying JUMP stands above the jump button.
+        EXPECT_GE(title->getJumpHint()->getBoundingBox().getMinY(), jump->getBoundingBox().getMaxY());
+        EXPECT_LE(title->getJumpHint()->getBoundingBox().getMinX(), jump->getBoundingBox().getMidX());
+
+        ASSERT_TRUE(framesUntil([&] { return title->isReady(); }, 400));
+        const eng::Vec2 centre(jump->getBoundingBox().getMidX(), jump->getBoundingBox().getMidY());
+        dispatcher()->handleTouchBegin(5, centre);
+        EXPECT_TRUE(jump->isHighlighted());
+        EXPECT_FALSE(character->isHighlighted());
+        dispatcher()->handleTouchEnd(5, centre);
+        // The button kept the tap: the title's tap-anywhere did not start the run.
+        EXPECT_EQ(game->getState(), Game::GAME_STATE_TITLE);
+        EXPECT_FALSE(title->isCharacterLayerOpen());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The title helicopter and the title screen.
 #include "HeroFixture.h"
 #include "SkeletonNode.h"
+#include "gl/GLWindow.h"
 #include "input/EventDispatcher.h"
 #include "ui/BlinkingButton.h"
 #include "ui/TitleLayer.h"
@@ -134,23 +135,97 @@ protected:
 
 }  // namespace
 
-TEST_F(TitleScreenTest, LayoutPutsTheButtonBottomLeftAndTheHintsAboveIt) {
-    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+namespace {
+
+/// Frame sizes (pixels) of the windows the host lets a player have: the usual
+/// shapes, and the widest and tallest it accepts.
+struct WindowShape {
+    const char* name;
+    float width, height;
+};
+const WindowShape kWindowShapes[] = {
+    {"1280 x 800", 1280.f, 800.f},
+    {"1280 x 720", 1280.f, 720.f},
+    {"800 x 1280", 800.f, 1280.f},
+    {"widest accepted", 1280.f * eng::GLWindow::kMaxAspect, 1280.f},
+    {"tallest accepted", 1280.f * eng::GLWindow::kMinAspect, 1280.f},
+    {"smallest window", (float)eng::GLWindow::kMinWidth, (float)eng::GLWindow::kMinHeight},
+};
+
+/// No two boxes overlap (touching edges allowed) and each lies inside `area`.
+void expectApartAndInside(const std::vector<std::pair<const char*, eng::Rect>>& boxes, const eng::Rect& area) {
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const eng::Rect& a = boxes[i].second;
+        EXPECT_GT(a.size.width, 0.f) << boxes[i].first;
+        EXPECT_TRUE(a.getMinX() >= area.getMinX() && a.getMaxX() <= area.getMaxX() && a.getMinY() >= area.getMinY() &&
+                    a.getMaxY() <= area.getMaxY())
+            << boxes[i].first << " leaves the screen";
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const eng::Rect& b = boxes[j].second;
+            const bool overlap = a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+                                 b.getMinY() < a.getMaxY();
+            EXPECT_FALSE(overlap) << boxes[i].first << " overlaps " << boxes[j].first;
+        }
+    }
+}
+
+}  // namespace
+
+// The character button takes no taps meant for the jump button, the jump hint
+// points at the jump button, and all of it fits every window the host allows.
+TEST_F(TitleScreenTest, ButtonsAndHintsStayApartAndOnScreenAtEveryWindowShape) {
+    // The jump button of the first scheme lies in the lower-left corner; other schemes have none.
+    const eng::Rect jumpButtons[] = {eng::Rect(), eng::Rect(10.f, 10.f, 96.f, 96.f), eng::Rect(10.f, 10.f, 200.f, 200.f)};
     BlinkingButton* button = title->getCharacterButton();
-    const float bw = button->getWidth() * 1.3f, bh = button->getHeight() * 1.3f;
-    ASSERT_GT(bw, 0.f);
-    EXPECT_FLOAT_EQ(button->getScale(), 1.3f);
-    EXPECT_FLOAT_EQ(button->getPosition().x, 80.f + bw / 2.f);
-    EXPECT_FLOAT_EQ(button->getPosition().y, 20.f + bh / 2.f);
-    const eng::Size jump = title->getJumpHint()->getContentSize();
-    EXPECT_FLOAT_EQ(title->getJumpHint()->getPositionX(), 80.f + jump.width / 2.f);
-    EXPECT_FLOAT_EQ(title->getJumpHint()->getPositionY(), button->getPosition().y + 30.f + jump.height / 2.f + bh / 2.f);
-    EXPECT_FLOAT_EQ(title->getAimHint()->getPositionX(), visible.width - 80.f - jump.width / 2.f);
-    EXPECT_FLOAT_EQ(title->getAimHint()->getPositionY(), title->getJumpHint()->getPositionY());
-    EXPECT_EQ(title->getCover()->getPosition(), eng::Vec2(visible.width / 2.f, visible.height / 2.f));
-    EXPECT_EQ(title->getCover()->getContentSize(), visible);
+    for (const WindowShape& shape : kWindowShapes) {
+        for (const eng::Rect& jump : jumpButtons) {
+            SCOPED_TRACE(testing::Message() << shape.name << ", jump button " << jump.size.width);
+            eng::Director::getInstance()->setFrameSize(shape.width, shape.height);
+            title->setJumpButtonBox(jump);
+            const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+            const eng::Vec2 origin = eng::Director::getInstance()->getVisibleOrigin();
+            std::vector<std::pair<const char*, eng::Rect>> boxes = {
+                {"character button", button->getButton()->getBoundingBox()},
+                {"jump hint", title->getJumpHint()->getBoundingBox()},
+                {"aim hint", title->getAimHint()->getBoundingBox()},
+            };
+            if (jump.size.width > 0.f) boxes.push_back({"jump button", jump});
+            expectApartAndInside(boxes, eng::Rect(origin.x, origin.y, visible.width, visible.height));
+            EXPECT_EQ(button->getOverlay()->getBoundingBox(), button->getButton()->getBoundingBox());
+
+            const eng::Rect hint = title->getJumpHint()->getBoundingBox();
+            if (jump.size.width > 0.f) {
+                // Right above the jump button, over its middle.
+                EXPECT_FLOAT_EQ(hint.getMinY(), jump.getMaxY() + 30.f);
+                EXPECT_LE(hint.getMinX(), jump.getMidX());
+                EXPECT_GE(hint.getMaxX(), jump.getMidX());
+            }
+            // What stays as it was: the button's size and bottom margin, the aim hint
+            // on the right at the jump hint's height, the cover over the whole screen.
+            EXPECT_FLOAT_EQ(button->getScale(), 1.3f);
+            EXPECT_FLOAT_EQ(button->getButton()->getBoundingBox().getMinY(), origin.y + 20.f);
+            EXPECT_FLOAT_EQ(title->getAimHint()->getBoundingBox().getMaxX(), origin.x + visible.width - 80.f);
+            EXPECT_FLOAT_EQ(title->getAimHint()->getPositionY(), title->getJumpHint()->getPositionY());
+            EXPECT_EQ(title->getCover()->getPosition(), eng::Vec2(visible.width / 2.f, visible.height / 2.f));
+            EXPECT_EQ(title->getCover()->getContentSize(), visible);
+            EXPECT_EQ(title->getLogo()->getPosition(), title->getCover()->getPosition());
+        }
+    }
     EXPECT_EQ(title->getCover()->getColor(), eng::Color3B(0, 0, 0));
     EXPECT_GT(title->getLogo()->getContentSize().width, 0.f);  // the image file, not a sheet frame
+}
+
+// A window that changes shape while the title shows gets the title laid out anew.
+TEST_F(TitleScreenTest, AWindowResizedDuringTheTitleIsCoveredAgain) {
+    title->setJumpButtonBox(eng::Rect(10.f, 10.f, 96.f, 96.f));
+    const eng::Vec2 hintBefore = title->getJumpHint()->getPosition();
+    eng::Director::getInstance()->setFrameSize(800.f, 1280.f);
+    run(0.1f);
+    const eng::Size tall = eng::Director::getInstance()->getVisibleSize();
+    ASSERT_FLOAT_EQ(tall.height, 2048.f);
+    EXPECT_EQ(title->getCover()->getContentSize(), tall);
+    EXPECT_EQ(title->getLogo()->getPosition(), eng::Vec2(640.f, 1024.f));
+    EXPECT_EQ(title->getJumpHint()->getPosition(), hintBefore);  // the bottom row stays put
 }
 
 TEST_F(TitleScreenTest, TapsBeforeTheFourSecondFadeDoNothingTheFirstAfterStartsTheRun) {
