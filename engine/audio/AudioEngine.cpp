@@ -24,29 +24,47 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
         backend_->stopBackgroundMusic();
     }
     backend_ = backend ? std::move(backend) : std::unique_ptr<AudioBackend>(new NullAudioBackend());
+    for (auto& name : resolved_) name.second.loaded = false;  // a new device holds nothing yet
     backend_->setBackgroundMusicVolume(musicVolume_);
     backend_->setEffectsVolume(effectsVolume_);
 }
 
-const std::string& AudioEngine::resolve(const std::string& file) {
+AudioEngine::Resolved& AudioEngine::resolve(const std::string& file) {
     auto it = resolved_.find(file);
     if (it != resolved_.end()) return it->second;
     // Resolved once per name; a missing name is remembered as "" so it is logged once.
-    std::string full = FileUtils::getInstance().fullPathForFilename(file);
-    if (full.empty() && FileUtils::isSafeAssetName(file)) log("AudioEngine: sound not found: \"%s\"", file.c_str());
-    return resolved_.emplace(file, std::move(full)).first->second;
+    Resolved entry;
+    entry.path = FileUtils::getInstance().fullPathForFilename(file);
+    if (entry.path.empty() && FileUtils::isSafeAssetName(file))
+        log("AudioEngine: sound not found: \"%s\"", file.c_str());
+    return resolved_.emplace(file, std::move(entry)).first->second;
+}
+
+const std::string& AudioEngine::resolveForPlay(const std::string& file) {
+    Resolved& entry = resolve(file);
+    if (!entry.loaded && !entry.path.empty()) {
+#ifndef NDEBUG
+        log("AudioEngine: \"%s\" played without being preloaded (its first play loads it during the run)",
+            file.c_str());
+#endif
+        entry.loaded = true;  // the back-end loads it now
+    }
+    return entry.path;
 }
 
 void AudioEngine::clearCache() { resolved_.clear(); }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
-    const std::string& full = resolve(file);
-    if (!full.empty() && !backend_->preloadBackgroundMusic(full))
+    Resolved& entry = resolve(file);
+    if (entry.path.empty()) return;
+    if (backend_->preloadBackgroundMusic(entry.path))
+        entry.loaded = true;
+    else
         log("AudioEngine: cannot load music \"%s\"", file.c_str());
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    const std::string& full = resolve(file);
+    const std::string& full = resolveForPlay(file);
     if (full.empty()) return;
     if (!backend_->playBackgroundMusic(full, loop)) log("AudioEngine: cannot play music \"%s\"", file.c_str());
 }
@@ -61,17 +79,24 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
-    const std::string& full = resolve(file);
-    if (!full.empty() && !backend_->preloadEffect(full)) log("AudioEngine: cannot load effect \"%s\"", file.c_str());
+    Resolved& entry = resolve(file);
+    if (entry.path.empty()) return;
+    if (backend_->preloadEffect(entry.path))
+        entry.loaded = true;
+    else
+        log("AudioEngine: cannot load effect \"%s\"", file.c_str());
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {
-    const std::string& full = resolve(file);
-    if (!full.empty()) backend_->unloadEffect(full);
+    // A name never resolved was never loaded: nothing to free.
+    auto it = resolved_.find(file);
+    if (it == resolved_.end() || it->second.path.empty()) return;
+    backend_->unloadEffect(it->second.path);
+    it->second.loaded = false;
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
-    const std::string& full = resolve(file);
+    const std::string& full = resolveForPlay(file);
     if (full.empty()) return 0;
     if (!(pitch > 0.f)) pitch = 1.f;  // also catches NaN
     pan = pan != pan ? 0.f : clampf(pan, -1.f, 1.f);

@@ -7,7 +7,9 @@
 // NullAudioBackend records the calls (what tests and the headless run use).
 //
 // Resolved names are cached, so after the first play (or a preload) playing
-// an effect allocates nothing.
+// an effect allocates nothing. A sound's first play loads it, which allocates:
+// the game preloads every sound it plays, and debug builds log a sound that is
+// played without having been preloaded, so a forgotten one shows at once.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,11 +56,20 @@ public:
 
 private:
     AudioEngine();
-    /// Full path of `file`, "" when refused or missing (logged the first time).
-    const std::string& resolve(const std::string& file);
+    /// A resolved name: its full path ("" when refused or missing) and whether the
+    /// back-end holds it loaded (preloaded, or played once since).
+    struct Resolved {
+        std::string path;
+        bool loaded = false;
+    };
+    /// The entry of `file`, made on first use (a refused or missing name is logged then).
+    Resolved& resolve(const std::string& file);
+    /// The entry of a name about to be played: a first play that loads it (the
+    /// name was not preloaded) is logged in debug builds.
+    const std::string& resolveForPlay(const std::string& file);
 
     std::unique_ptr<AudioBackend> backend_;
-    std::unordered_map<std::string, std::string> resolved_;
+    std::unordered_map<std::string, Resolved> resolved_;
     std::string nameBuffer_;  ///< holds a literal name for the lookup
     float musicVolume_ = 1.f;
     float effectsVolume_ = 1.f;

@@ -8,12 +8,15 @@
 #include "2d/Sprite.h"
 #include "2d/SpriteFrameCache.h"
 #include "app/Director.h"
+#include "app/GameSounds.h"
 #include "app/RandomSeed.h"
 #include "app/RunStats.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "data/GameplayData.h"
+#include "data/PlayerData.h"
+#include "data/WeaponDescriptor.h"
 #include "effects/Blood.h"
 #include "enemies/EnnemisPool.h"
 #include "input/EventDispatcher.h"
@@ -72,12 +75,24 @@ float touchCircleRadius() {
     return data ? (float)data->getTouchCircleRadius() : 0.f;
 }
 
-const char* const PRELOADED_EFFECTS[] = {
-    "explosion_1.WAV", "explosion_2.WAV", "die1.wav",     "die2.wav",       "die3.wav",
-    "gun.wav",         "AK-47_small.wav", "gatling.wav",  "shotgun.wav",    "plop.wav",
-    "die_hero.wav",    "knife_hit2.wav",  "knife_hit3.wav",
-};
+/// Whether `name` is one of the effects the code plays (preloaded in any case).
+bool isCodeEffect(const std::string& name) {
+    for (const char* effect : GameSounds::EFFECTS)
+        if (name == effect) return true;
+    return false;
+}
 }  // namespace
+
+void Game::preloadSounds() {
+    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
+    audio.preloadBackgroundMusic(GameSounds::MUSIC);
+    for (const char* effect : GameSounds::EFFECTS) audio.preloadEffect(effect);
+    // The weapons' own sounds come from the game data.
+    if (const PlayerData* data = Gamedata::getInstance()->getPlayerData())
+        for (const WeaponDescriptor& weapon : data->getWeapons())
+            if (!weapon.getSoundName().empty() && !isCodeEffect(weapon.getSoundName()))
+                audio.preloadEffect(weapon.getSoundName());
+}
 
 eng::Scene* Game::createScene() {
     eng::Scene* scene = eng::Scene::create();
@@ -224,10 +239,8 @@ bool Game::init() {
     // 21. Rewarded-video pacing.
     GameInfo::getInstance()->getRewardedVideoAdsInfo()->reset();
 
-    // 22. Sounds.
-    eng::AudioEngine& audio = eng::AudioEngine::getInstance();
-    audio.preloadBackgroundMusic("Tied_Up.wav");
-    for (const char* effect : PRELOADED_EFFECTS) audio.preloadEffect(effect);
+    // 22. Every sound the game can play, so none loads during a run.
+    preloadSounds();
 
     // 23. Coins rewards not yet finished pay now (a persistent one only once).
     RewardsManager::getInstance()->collectCoinsRewards();
@@ -246,7 +259,7 @@ void Game::initTitle() {
     eng::AudioEngine& audio = eng::AudioEngine::getInstance();
     PlayerInfo* playerInfo = GameInfo::getInstance()->getPlayerInfo();
     audio.setBackgroundMusicVolume(0.f);
-    audio.playBackgroundMusic("Tied_Up.wav", true);
+    audio.playBackgroundMusic(GameSounds::MUSIC, true);
     audio.setEffectsVolume(playerInfo->isSoundActive() ? 1.f : 0.f);
 
     updateShader();

@@ -69,6 +69,9 @@ public:
     void initGame();
     /// Applies the current ambiance's screen shader.
     void updateShader();
+    /// Preloads the music and every effect the game can play: the code's own
+    /// (GameSounds.h) and the weapon sounds of the game data.
+    static void preloadSounds();
 
     void notify(BaseEvent& event) override;
     /// The jump button's handler: every event it gets starts a jump.

@@ -58,7 +58,7 @@ void ExplosiveSensor::createSensor() {
     if (PlayerCamera* camera = PlayerCamera::getInstance()) camera->shakeScreen(SHAKE_FORCE);
     BaseEvent flash(BaseEvent::WHITE_FLASH);
     flash.dispatch();
-    eng::AudioEngine::getInstance().playEffect((lrand48() % 2) ? "explosion_2.wav" : "explosion_1.WAV", false, 1.f,
+    eng::AudioEngine::getInstance().playEffect((lrand48() % 2) ? "explosion_2.wav" : "explosion_1.wav", false, 1.f,
                                                0.f, 1.f);
 }
 

@@ -11,6 +11,7 @@
 
 #include "2d/BMFont.h"
 #include "ContentFiles.h"
+#include "app/GameSounds.h"
 
 using namespace content;
 
@@ -141,11 +142,7 @@ TEST(Fonts, BoldFaceHasADarkOutline) {
 }
 
 TEST(Sounds, EveryPreloadedEffectAndTheMusicAreValidPcmWavs) {
-  const char* effects[] = {"explosion_1.WAV", "explosion_2.WAV", "explosion_2.wav", "die1.wav",
-                           "die2.wav",        "die3.wav",        "gun.wav",         "AK-47_small.wav",
-                           "gatling.wav",     "shotgun.wav",     "plop.wav",        "die_hero.wav",
-                           "knife_hit2.wav",  "knife_hit3.wav"};
-  for (const char* name : effects) {
+  for (const char* name : GameSounds::EFFECTS) {
     SCOPED_TRACE(name);
     const Wav w = readWav(generatedDir() + "/" + name);
     ASSERT_TRUE(w.ok) << w.why;
@@ -159,7 +156,7 @@ TEST(Sounds, EveryPreloadedEffectAndTheMusicAreValidPcmWavs) {
     for (int16_t s : w.samples) peak = std::max(peak, std::abs(int(s)));
     EXPECT_GT(peak, 8000) << "nearly silent";
   }
-  const Wav music = readWav(generatedDir() + "/Tied_Up.wav");
+  const Wav music = readWav(generatedDir() + "/" + GameSounds::MUSIC);
   ASSERT_TRUE(music.ok) << music.why;
   const double seconds = double(music.samples.size()) / music.rate;
   EXPECT_GT(seconds, 20.0);

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         saved_ = eng::FileUtils::getInstance().getSearchPaths();
         eng::FileUtils::getInstance().setSearchPaths({dir_.path()});
-        for (const char* f : {"explosion_1.WAV", "explosion_2.wav", "music.ogg"}) std::ofstream(dir_.file(f)) << "x";
+        for (const char* f : {"explosion_1.wav", "explosion_2.wav", "music.ogg"}) std::ofstream(dir_.file(f)) << "x";
         backend_ = new NullAudioBackend();
         AudioEngine::getInstance().setBackend(std::unique_ptr<eng::AudioBackend>(backend_));
         AudioEngine::getInstance().clearCache();
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(AudioTest, EffectsGetDistinctIdsAndResolvedPaths) {
     unsigned a = audio().playEffect("explosion_2.wav");
-    unsigned b = audio().playEffect("explosion_1.WAV", true, 1.5f, -0.5f, 0.25f);
+    unsigned b = audio().playEffect("explosion_1.wav", true, 1.5f, -0.5f, 0.25f);
     EXPECT_NE(a, 0u);
     EXPECT_NE(b, 0u);
     EXPECT_NE(a, b);
@@ -96,7 +96,7 @@ TEST_F(AudioTest, VolumesAreClampedAndPassedOn) {
 
 TEST_F(AudioTest, MusicPreloadPauseAndNewBackendKeepsVolumes) {
     audio().preloadBackgroundMusic("music.ogg");
-    audio().preloadEffect("explosion_1.WAV");
+    audio().preloadEffect("explosion_1.wav");
     audio().playBackgroundMusic("music.ogg", true);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
     EXPECT_TRUE(backend_->lastCall()->loop);
@@ -124,10 +124,46 @@ TEST_F(AudioTest, MusicPreloadPauseAndNewBackendKeepsVolumes) {
 TEST_F(AudioTest, RecordStaysBoundedInLongRuns) {
     const size_t plays = NullAudioBackend::kHistory * 3 + 5;
     unsigned last = 0;
-    for (size_t i = 0; i < plays; ++i) last = audio().playEffect("explosion_1.WAV");
+    for (size_t i = 0; i < plays; ++i) last = audio().playEffect("explosion_1.wav");
     EXPECT_EQ(backend_->count(Call::PLAY_EFFECT), plays);
     auto calls = backend_->recentCalls();
     ASSERT_EQ(calls.size(), NullAudioBackend::kHistory);
     EXPECT_EQ(calls.back().id, last);
     EXPECT_EQ(calls.front().id, last - NullAudioBackend::kHistory + 1);  // oldest kept, in order
+}
+
+TEST_F(AudioTest, FirstPlayOfASoundThatWasNotPreloadedIsLoggedInDebugBuilds) {
+    iotest::LogCapture cap;
+    audio().preloadEffect("explosion_1.wav");
+    audio().preloadBackgroundMusic("music.ogg");
+    audio().playEffect("explosion_1.wav");
+    audio().playBackgroundMusic("music.ogg", true);
+    EXPECT_TRUE(cap.lines.empty()) << cap.all();  // preloaded: played from memory
+
+    audio().playEffect("explosion_2.wav");  // never preloaded
+    audio().playEffect("explosion_2.wav");  // loaded by the first play
+    audio().unloadEffect("explosion_1.wav");
+    audio().playEffect("explosion_1.wav");  // freed, so loaded again
+    audio().playEffect("nope.wav");         // missing: its own line, nothing loaded
+#ifndef NDEBUG
+    ASSERT_EQ(cap.lines.size(), 3u) << cap.all();
+    EXPECT_NE(cap.lines[0].find("\"explosion_2.wav\" played without being preloaded"), std::string::npos)
+        << cap.lines[0];
+    EXPECT_NE(cap.lines[1].find("\"explosion_1.wav\" played without being preloaded"), std::string::npos)
+        << cap.lines[1];
+    EXPECT_EQ(cap.lines[2].find("preloaded"), std::string::npos) << cap.lines[2];
+#else
+    ASSERT_EQ(cap.lines.size(), 1u) << cap.all();  // only the missing sound
+#endif
+    EXPECT_EQ(backend_->count(Call::PLAY_EFFECT), 4u);
+
+    // A new device holds nothing: what was preloaded on the old one counts as not preloaded.
+    cap.lines.clear();
+    audio().setBackend(std::unique_ptr<eng::AudioBackend>(backend_ = new NullAudioBackend()));
+    audio().playEffect("explosion_2.wav");
+#ifndef NDEBUG
+    EXPECT_EQ(cap.lines.size(), 1u) << cap.all();
+#else
+    EXPECT_TRUE(cap.lines.empty()) << cap.all();
+#endif
 }

@@ -48,7 +48,7 @@ void collectNames(const rapidjson::Value& v, GameContent& out) {
     if (dot != std::string::npos) {
       std::string ext = s.substr(dot);
       for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-      if (ext == ".wav") out.sounds.insert(s);
+      if (ext == ".wav") out.sounds.insert(s);  // any case: the writer refuses all but ".wav"
     }
   } else if (v.IsArray()) {
     for (const auto& e : v.GetArray()) collectNames(e, out);

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "Files.h"
@@ -281,11 +283,7 @@ bool writeWav(const std::string& path, const Samples& s, int sampleRate) {
 }
 
 const std::vector<std::string>& preloadedEffectNames() {
-  static const std::vector<std::string> kNames = {
-      "explosion_1.WAV", "explosion_2.WAV", "die1.wav",     "die2.wav",       "die3.wav",
-      "gun.wav",         "AK-47_small.wav", "gatling.wav",  "shotgun.wav",    "plop.wav",
-      "die_hero.wav",    "knife_hit2.wav",  "knife_hit3.wav",
-  };
+  static const std::vector<std::string> kNames(std::begin(GameSounds::EFFECTS), std::end(GameSounds::EFFECTS));
   return kNames;
 }
 
@@ -367,23 +365,65 @@ Samples synthMusic() {
   return out;
 }
 
+bool isSoundFileName(const std::string& name, std::string& why) {
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+      name.find("..") != std::string::npos) {
+    why = "is not a plain file name";
+    return false;
+  }
+  // One spelling per file: the game looks names up exactly as written, so a
+  // ".WAV" would need a second, differently spelt copy of the same sound.
+  if (name.size() < 4 || name.compare(name.size() - 4, 4, ".wav") != 0) {
+    why = "must end in \".wav\", in lower case";
+    return false;
+  }
+  return true;
+}
+
+namespace {
+// Sound files an earlier run wrote and this one did not (a name spelt another
+// way then, a weapon since removed) go, so the folder holds one file per sound.
+void removeStaleSounds(const std::string& outDir, const std::set<std::string>& keep) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(outDir, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = entry.path().filename().string();
+    if (name.size() < 4 || lower(name.substr(name.size() - 4)) != ".wav" || keep.count(name)) continue;
+    std::filesystem::remove(entry.path(), ec);
+    std::fprintf(stderr, "assetgen: removed %s, a sound no longer asked for\n", name.c_str());
+  }
+}
+}  // namespace
+
 bool writeSounds(const std::string& outDir, const GameContent& content) {
-  std::set<std::string> names(preloadedEffectNames().begin(), preloadedEffectNames().end());
-  names.insert("explosion_2.wav");  // an explosion also asks for this spelling
-  names.insert("explosion_1.wav");
-  for (const std::string& s : content.sounds) names.insert(s);
+  // The code's sounds first, then the data's, each name once.
+  std::vector<std::string> asked(preloadedEffectNames());
+  asked.insert(asked.end(), content.sounds.begin(), content.sounds.end());
   for (const WeaponInfo& w : content.weapons)
-    if (!w.soundName.empty()) names.insert(w.soundName);
-  names.erase(kMusicName);
-  bool ok = true;
-  for (const std::string& name : names) {
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos || name.empty()) {
-      std::fprintf(stderr, "assetgen: sound name \"%s\" is not a plain file name, skipped\n", name.c_str());
+    if (!w.soundName.empty()) asked.push_back(w.soundName);
+
+  bool ok = writeWav(outDir + "/" + kMusicName, synthMusic());
+  std::set<std::string> files{kMusicName};     // the files written, as spelt
+  std::set<std::string> written{lower(kMusicName)};  // the same in lower case: none may differ only in case
+  std::set<std::string> seen{kMusicName};
+  for (const std::string& name : asked) {
+    if (!seen.insert(name).second) continue;
+    std::string why;
+    if (!isSoundFileName(name, why)) {
+      std::fprintf(stderr, "assetgen: sound name \"%s\" %s, skipped\n", name.c_str(), why.c_str());
+      continue;
+    }
+    if (!written.insert(lower(name)).second) {
+      std::fprintf(stderr,
+                   "assetgen: sound name \"%s\" differs from another only in letter case, skipped "
+                   "(spell it as the other)\n",
+                   name.c_str());
       continue;
     }
     ok = writeWav(outDir + "/" + name, synthEffect(name)) && ok;
+    files.insert(name);
   }
-  ok = writeWav(outDir + "/" + kMusicName, synthMusic()) && ok;
+  removeStaleSounds(outDir, files);
   return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameContent.h"
+#include "app/GameSounds.h"
 
 namespace gen {
 
@@ -19,7 +20,7 @@ using Samples = std::vector<float>;
 std::vector<uint8_t> encodeWav(const Samples& s, int sampleRate = kSampleRate);
 bool writeWav(const std::string& path, const Samples& s, int sampleRate = kSampleRate);
 
-/// The effect drawn for a file name ("gun.wav", "explosion_1.WAV", or any
+/// The effect drawn for a file name ("gun.wav", "explosion_1.wav", or any
 /// weapon sound the data names, chosen from words in the name).
 Samples synthEffect(const std::string& fileName);
 /// The title music loop.
@@ -28,9 +29,16 @@ Samples synthMusic();
 /// Names of the effects the game scene preloads, spelled as the game asks for them.
 const std::vector<std::string>& preloadedEffectNames();
 /// The music file name.
-constexpr const char* kMusicName = "Tied_Up.wav";
+constexpr const char* kMusicName = GameSounds::MUSIC;
+
+/// Whether `name` may be written as a sound file: a plain file name ending in
+/// ".wav" in lower case. Otherwise `why` says what is wrong.
+bool isSoundFileName(const std::string& name, std::string& why);
 
 /// Writes every effect, the data's weapon sounds and the music into outDir.
+/// Each sound is one file spelt exactly as asked; a name that is not a plain
+/// ".wav" file name, or that differs from an earlier one only in letter case,
+/// is skipped with a message.
 bool writeSounds(const std::string& outDir, const GameContent& content);
 
 }  // namespace gen
