@@ -13,6 +13,7 @@
 #include "io/KeyValueStore.h"
 #include "progression/Reward.h"
 #include "progression/RewardsData.h"
+#include "state/GameInfo.h"
 
 RewardsManager* RewardsManager::getInstance() {
     static RewardsManager* instance = new RewardsManager();
@@ -36,6 +37,8 @@ void RewardsManager::loadFinishedRewards() {
 }
 
 void RewardsManager::saveFinishedRewards() {
+    // Before the game data is loaded there are no rewards: saving would wipe the stored list.
+    if (!GameInfo::canSave(REWARD_KEY)) return;
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 4);

@@ -69,8 +69,10 @@ void ScoreInfo::saveScore() {
     tempScore_ = 0;
     if (score_ > maxScore_) {
         maxScore_ = score_;
-        const std::string key = GameInfo::getSaveKey(MAX_SCORE_KEY);
-        eng::KeyValueStore::getInstance().setIntegerForKey(key.c_str(), maxScore_);
+        if (GameInfo::canSave(MAX_SCORE_KEY)) {
+            const std::string key = GameInfo::getSaveKey(MAX_SCORE_KEY);
+            eng::KeyValueStore::getInstance().setIntegerForKey(key.c_str(), maxScore_);
+        }
     }
     LeaderboardManager::getInstance()->reportScore(maxScore_, LEADERBOARD_ID);
 }

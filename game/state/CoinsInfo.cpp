@@ -28,6 +28,7 @@ void CoinsInfo::removeCoins(int amount) {
 }
 
 void CoinsInfo::saveCoins() {
+    if (!GameInfo::canSave(COINS_KEY)) return;
     const std::string key = GameInfo::getSaveKey(COINS_KEY);
     eng::KeyValueStore::getInstance().setIntegerForKey(key.c_str(), coins_);
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The player's state between runs: score record, coins, characters and
-// switches, rewarded-video pacing. Members read the store when built, so the
-// game data must be loaded before the first getInstance().
+// switches, rewarded-video pacing. Members read the store when built, and
+// most keys carry the save version of the game data, so the state belongs to
+// the game data: touched before the data is loaded (the intro, a host asking
+// for its run summary) it is built from the unversioned keys and built again,
+// in place, on the first use once the data is loaded. Until then nothing is
+// written: every save asks canSave() first.
 #include <memory>
 #include <string>
 
@@ -24,6 +28,12 @@ public:
     /// "saveVersion" (the key alone when no gameplay data is loaded).
     static std::string getSaveKey(const std::string& key);
 
+    /// Whether a save may write to the store: only once the game data is
+    /// loaded, since the save version comes from it (before, a versioned key
+    /// would be written without its version). A refused save of `what` (the
+    /// key or value it would write) is logged.
+    static bool canSave(const char* what);
+
     /// Test hook: rebuilds every member from the store as a fresh launch
     /// would (after a test reopened the store or reloaded the game data).
     /// Pointers handed out before are freed.
@@ -32,6 +42,11 @@ public:
 private:
     GameInfo();
     void build();
+    /// Reads the stored members again under the versioned keys, keeping their
+    /// addresses (callers may hold them), once the game data is loaded.
+    void rebuildWithData();
+
+    bool builtWithData_ = false;  ///< members were read with the game data loaded
 
     std::unique_ptr<ScoreInfo> scoreInfo_;
     std::unique_ptr<CoinsInfo> coinsInfo_;

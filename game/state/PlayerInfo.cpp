@@ -85,6 +85,7 @@ std::string PlayerInfo::skinsToJson() const {
 }
 
 void PlayerInfo::save() {
+    if (!GameInfo::canSave(SKINS_KEY)) return;  // the whole record: skins, current skin, switches
     eng::KeyValueStore& store = eng::KeyValueStore::getInstance();
     store.setStringForKey(GameInfo::getSaveKey(SKINS_KEY).c_str(), skinsToJson());
     store.setStringForKey(GameInfo::getSaveKey(CURRENT_SKIN_KEY).c_str(), currentSkin_);
