@@ -1,5 +1,6 @@
 #include "2d/BMFont.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -44,10 +45,22 @@ void splitLine(const std::string& line, std::string& tag, std::map<std::string, 
     }
 }
 
-int intOf(const std::map<std::string, std::string>& kv, const char* key, int fallback = 0) {
+/// The whole number under `key`: `fallback` when absent or empty. Out of
+/// [lo, hi], or not a number, sets `bad` (and gives the fallback), so that no
+/// value from the file reaches arithmetic unchecked.
+int intOf(const std::map<std::string, std::string>& kv, const char* key, int fallback, long lo, long hi,
+          bool& bad) {
     auto it = kv.find(key);
     if (it == kv.end() || it->second.empty()) return fallback;
-    return (int)std::strtol(it->second.c_str(), nullptr, 10);
+    const char* s = it->second.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s, &end, 10);
+    if (end == s || errno == ERANGE || v < lo || v > hi) {
+        bad = true;
+        return fallback;
+    }
+    return static_cast<int>(v);
 }
 
 }  // namespace
@@ -73,54 +86,82 @@ const BMFont* BMFont::get(const std::string& fntFile) {
 }
 
 bool BMFont::parse(const std::string& text, const std::string& nameForLog) {
+    const char* label = nameForLog.c_str();
     std::istringstream in(text);
     std::string line, tag;
     std::map<std::string, std::string> kv;
     bool haveCommon = false;
+    size_t badGlyphs = 0, extraGlyphs = 0, extraKernings = 0;
+    const long side = MAX_PAGE_SIDE;
     while (std::getline(in, line)) {
         splitLine(line, tag, kv);
+        bool bad = false;
         if (tag == "common") {
-            lineHeight = intOf(kv, "lineHeight");
-            base = intOf(kv, "base");
-            pageWidth = intOf(kv, "scaleW", 1);
-            pageHeight = intOf(kv, "scaleH", 1);
-            if (pageWidth <= 0) pageWidth = 1;
-            if (pageHeight <= 0) pageHeight = 1;
+            lineHeight = intOf(kv, "lineHeight", 0, 0, side, bad);
+            base = intOf(kv, "base", 0, -side, side, bad);
+            pageWidth = intOf(kv, "scaleW", 1, 1, side, bad);
+            pageHeight = intOf(kv, "scaleH", 1, 1, side, bad);
+            if (bad) log("bitmap font \"%s\": common line out of range; defaults used where it is", label);
             haveCommon = true;
         } else if (tag == "page") {
-            int id = intOf(kv, "id");
-            if (id < 0 || id > 64) continue;
-            if ((int)pages.size() <= id) pages.resize(id + 1);
-            pages[id] = kv["file"];
+            int id = intOf(kv, "id", 0, 0, MAX_PAGES - 1, bad);
+            if (bad) {
+                log("bitmap font \"%s\": page id \"%s\" out of range 0..%d; ignored", label, kv["id"].substr(0, 16).c_str(),
+                    MAX_PAGES - 1);
+                continue;
+            }
+            if ((int)pages.size() <= id) pages.resize((size_t)id + 1);
+            pages[(size_t)id] = kv["file"];
         } else if (tag == "char") {
-            int id = intOf(kv, "id", -1);
-            if (id < 0) continue;
             BMFontGlyph g;
-            g.x = intOf(kv, "x");
-            g.y = intOf(kv, "y");
-            g.width = intOf(kv, "width");
-            g.height = intOf(kv, "height");
-            g.xOffset = intOf(kv, "xoffset");
-            g.yOffset = intOf(kv, "yoffset");
-            g.xAdvance = intOf(kv, "xadvance");
-            g.page = intOf(kv, "page");
-            if (g.width < 0 || g.height < 0 || g.page < 0) continue;
+            int id = intOf(kv, "id", -1, 0, 0x10FFFF, bad);
+            // Page coordinates and sizes within the largest page; offsets and advances
+            // within one page width either way, so that sums of them never overflow.
+            g.x = intOf(kv, "x", 0, 0, side, bad);
+            g.y = intOf(kv, "y", 0, 0, side, bad);
+            g.width = intOf(kv, "width", 0, 0, side, bad);
+            g.height = intOf(kv, "height", 0, 0, side, bad);
+            g.xOffset = intOf(kv, "xoffset", 0, -side, side, bad);
+            g.yOffset = intOf(kv, "yoffset", 0, -side, side, bad);
+            g.xAdvance = intOf(kv, "xadvance", 0, -side, side, bad);
+            g.page = intOf(kv, "page", 0, 0, MAX_PAGES - 1, bad);
+            if (bad || id < 0) {
+                ++badGlyphs;
+                continue;
+            }
+            if (glyphs.size() >= MAX_GLYPHS && !glyphs.count((uint32_t)id)) {
+                ++extraGlyphs;
+                continue;
+            }
             glyphs[(uint32_t)id] = g;
         } else if (tag == "kerning") {
-            uint64_t key = ((uint64_t)(uint32_t)intOf(kv, "first") << 32) | (uint32_t)intOf(kv, "second");
-            kernings[key] = intOf(kv, "amount");
+            int first = intOf(kv, "first", 0, 0, 0x10FFFF, bad);
+            int second = intOf(kv, "second", 0, 0, 0x10FFFF, bad);
+            int amount = intOf(kv, "amount", 0, -side, side, bad);
+            if (bad) continue;
+            uint64_t key = ((uint64_t)(uint32_t)first << 32) | (uint32_t)second;
+            if (kernings.size() >= MAX_KERNINGS && !kernings.count(key)) {
+                ++extraKernings;
+                continue;
+            }
+            kernings[key] = amount;
         }
     }
+    if (badGlyphs) log("bitmap font \"%s\": %zu glyphs with values out of range dropped", label, badGlyphs);
+    if (extraGlyphs) log("bitmap font \"%s\": more than %zu glyphs; %zu dropped", label, MAX_GLYPHS, extraGlyphs);
+    if (extraKernings)
+        log("bitmap font \"%s\": more than %zu kerning pairs; %zu dropped", label, MAX_KERNINGS, extraKernings);
     if (!haveCommon || glyphs.empty() || pages.empty()) {
-        log("bitmap font \"%s\": no usable common/page/char lines", nameForLog.c_str());
+        log("bitmap font \"%s\": no usable common/page/char lines", label);
         return false;
     }
     if (lineHeight <= 0) lineHeight = base > 0 ? base : 1;
     // A glyph on a page that was never declared is dropped rather than drawn from nothing.
     for (auto it = glyphs.begin(); it != glyphs.end();) {
-        if (it->second.page >= (int)pages.size() || pages[it->second.page].empty()) it = glyphs.erase(it);
+        if (it->second.page >= (int)pages.size() || pages[(size_t)it->second.page].empty()) it = glyphs.erase(it);
         else ++it;
     }
+    if (glyphs.empty()) log("bitmap font \"%s\": no glyph on a declared page", label);
     return !glyphs.empty();
 }
 

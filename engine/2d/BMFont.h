@@ -19,9 +19,18 @@ struct BMFontGlyph {
 
 class BMFont {
 public:
+    /// Largest page side in pixels; glyph positions, sizes, offsets and advances
+    /// must lie within it (or within minus it), so layout sums stay small.
+    static constexpr int MAX_PAGE_SIDE = 16384;
+    /// Pages, glyphs and kerning pairs one font may hold; more is not a font.
+    static constexpr int MAX_PAGES = 64;
+    static constexpr size_t MAX_GLYPHS = 65536;
+    static constexpr size_t MAX_KERNINGS = 65536;
+
     /// The cached font for an asset name; null (logged once) when missing or unreadable.
     static const BMFont* get(const std::string& fntFile);
     /// Parses ".fnt" text; false (logged) when it has no usable common line or glyph.
+    /// Values out of range drop their glyph (or take their defaults), logged by count.
     bool parse(const std::string& text, const std::string& nameForLog);
 
     const BMFontGlyph* glyph(uint32_t codePoint) const;

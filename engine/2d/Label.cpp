@@ -183,8 +183,9 @@ void Label::layoutLine(size_t begin, size_t end, float top, float x) {
         if (g->width > 0 && g->height > 0) {
             float x0 = pen + (float)g->xOffset, x1 = x0 + (float)g->width;
             float y1 = top - (float)g->yOffset, y0 = y1 - (float)g->height;
-            float u0 = (float)g->x / pw, u1 = (float)(g->x + g->width) / pw;
-            float v0 = (float)g->y / ph, v1 = (float)(g->y + g->height) / ph;
+            // Summed as floats: the font's values are bounded, but no sum of them is taken in int.
+            float u0 = (float)g->x / pw, u1 = ((float)g->x + (float)g->width) / pw;
+            float v0 = (float)g->y / ph, v1 = ((float)g->y + (float)g->height) / ph;
             GlyphQuad q;
             q.page = g->page;
             q.quad.bl = Vertex{Vec2(x0, y0), Color4B(), u0, v1};

@@ -15,9 +15,47 @@ namespace {
 
 uint32_t g_seedCounter = 0x2545F491u;
 
+/// Largest magnitude a setting of the file may have (design units, seconds,
+/// degrees...): far beyond any effect, and small enough that a particle's
+/// motion stays finite over any life time.
+constexpr double kMaxMagnitude = 1e6;
+
+/// A number of the file: the fallback when absent or not finite, else clamped
+/// to +-kMaxMagnitude.
 float num(const ValueMap& d, const char* key, float fallback = 0.f) {
     const Value& v = valueAt(d, key);
-    return v.isNull() ? fallback : v.asFloat();
+    if (v.isNull()) return fallback;
+    double x = v.asDouble();
+    if (!std::isfinite(x)) return fallback;
+    if (x > kMaxMagnitude) x = kMaxMagnitude;
+    if (x < -kMaxMagnitude) x = -kMaxMagnitude;
+    return static_cast<float>(x);
+}
+
+/// A whole number of the file in [lo, hi]; `fallback` when absent; false when
+/// present but out of range (or not a number at all).
+bool wholeNumber(const ValueMap& d, const char* key, int fallback, int lo, int hi, int& out) {
+    const Value& v = valueAt(d, key);
+    if (v.isNull()) {
+        out = fallback;
+        return true;
+    }
+    double x = v.asDouble();
+    if (!(x >= lo && x <= hi)) return false;  // NaN too
+    out = static_cast<int>(x);
+    return true;
+}
+
+/// One of the OpenGL blend factors (the value is handed to the driver as it is).
+bool isBlendFactor(int f) {
+    switch (f) {
+        case BlendFunc::ZERO: case BlendFunc::ONE: case BlendFunc::SRC_COLOR: case BlendFunc::ONE_MINUS_SRC_COLOR:
+        case BlendFunc::SRC_ALPHA: case BlendFunc::ONE_MINUS_SRC_ALPHA: case BlendFunc::DST_ALPHA:
+        case BlendFunc::ONE_MINUS_DST_ALPHA: case BlendFunc::DST_COLOR: case BlendFunc::ONE_MINUS_DST_COLOR:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -69,18 +107,36 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         log("particles: \"%s\" is missing or not a property list", plistFile.c_str());
         return false;
     }
-    return initWithDictionary(dict, FileUtils::directoryOf(plistFile));
+    return initWithDictionary(dict, FileUtils::directoryOf(plistFile), plistFile);
 }
 
-bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& directory) {
-    int maxParticles = (int)num(d, "maxParticles", 0.f);
-    if (!allocate(maxParticles)) return false;
+bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& directory,
+                                        const std::string& nameForLog) {
+    const char* label = nameForLog.empty() ? "(dictionary)" : nameForLog.c_str();
+    int maxParticles = 0;
+    if (!wholeNumber(d, "maxParticles", 0, 0, kMaxCapacity, maxParticles)) {
+        log("particles: %s: maxParticles \"%s\" out of range 1..%d", label,
+            valueAt(d, "maxParticles").asString().substr(0, 32).c_str(), kMaxCapacity);
+        return false;
+    }
+    if (!allocate(maxParticles)) {
+        log("particles: %s: no particles to emit", label);
+        return false;
+    }
 
     angle_ = num(d, "angle", 90.f);
     angleVar_ = num(d, "angleVariance");
     duration_ = num(d, "duration", DURATION_INFINITY);
-    blend_.src = (unsigned)num(d, "blendFuncSource", (float)BlendFunc::ONE);
-    blend_.dst = (unsigned)num(d, "blendFuncDestination", (float)BlendFunc::ONE_MINUS_SRC_ALPHA);
+    int src = 0, dst = 0;
+    if (!wholeNumber(d, "blendFuncSource", (int)BlendFunc::ONE, 0, 0xFFFF, src) || !isBlendFactor(src) ||
+        !wholeNumber(d, "blendFuncDestination", (int)BlendFunc::ONE_MINUS_SRC_ALPHA, 0, 0xFFFF, dst) ||
+        !isBlendFactor(dst)) {
+        log("particles: %s: unknown blend factors; premultiplied alpha blending used", label);
+        src = (int)BlendFunc::ONE;
+        dst = (int)BlendFunc::ONE_MINUS_SRC_ALPHA;
+    }
+    blend_.src = (unsigned)src;
+    blend_.dst = (unsigned)dst;
     startColor_ = Color4F(num(d, "startColorRed", 1.f), num(d, "startColorGreen", 1.f),
                           num(d, "startColorBlue", 1.f), num(d, "startColorAlpha", 1.f));
     startColorVar_ = Color4F(num(d, "startColorVarianceRed"), num(d, "startColorVarianceGreen"),
@@ -99,8 +155,10 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     startSpinVar_ = num(d, "rotationStartVariance");
     endSpin_ = num(d, "rotationEnd");
     endSpinVar_ = num(d, "rotationEndVariance");
-    mode_ = (int)num(d, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
-    int pt = (int)num(d, "positionType", 0.f);
+    int emitterType = 0, pt = 0;
+    if (!wholeNumber(d, "emitterType", 0, 0, 1, emitterType) || !wholeNumber(d, "positionType", 0, 0, 2, pt))
+        log("particles: %s: unknown emitter or position type; gravity mode, free particles", label);
+    mode_ = emitterType == 1 ? Mode::RADIUS : Mode::GRAVITY;
     positionType_ = pt == 1 ? PositionType::RELATIVE : pt == 2 ? PositionType::GROUPED : PositionType::FREE;
 
     gravity_ = Vec2(num(d, "gravityx"), num(d, "gravityy"));
@@ -120,6 +178,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     rotatePerSecondVar_ = num(d, "rotatePerSecondVariance");
 
     life_ = num(d, "particleLifespan", 1.f);
+    if (life_ < 0.f) life_ = 0.f;
     lifeVar_ = num(d, "particleLifespanVariance");
     const Value& rate = valueAt(d, "emissionRate");
     if (!rate.isNull()) emissionRate_ = rate.asFloat();
@@ -132,7 +191,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
         if (!directory.empty() && !fu.isFileExist(path)) path = textureName;
         Texture2D* t = fu.isFileExist(path) ? TextureCache::getInstance()->addImage(path) : nullptr;
         if (t) setTexture(t);
-        else log("particles: texture \"%s\" not found; set one by code", textureName.c_str());
+        else log("particles: %s: texture \"%s\" not found; set one by code", label, textureName.c_str());
     }
     if (!texture_ && !valueAt(d, "textureImageData").asString().empty())
         log("particles: embedded textureImageData is not supported; set a texture by code");

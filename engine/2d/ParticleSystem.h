@@ -46,7 +46,9 @@ public:
     ParticleSystem();
     ~ParticleSystem() override;
     bool initWithFile(const std::string& plistFile);
-    bool initWithDictionary(const ValueMap& dict, const std::string& directory);
+    /// `nameForLog` names the file in log lines. Every value is checked: numbers that are not
+    /// finite take their defaults, others are bounded, and a capacity or type out of range is logged.
+    bool initWithDictionary(const ValueMap& dict, const std::string& directory, const std::string& nameForLog = "");
     bool initWithTotalParticles(int capacity);
 
     // --- life -----------------------------------------------------------------------

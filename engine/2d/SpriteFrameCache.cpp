@@ -42,6 +42,23 @@ bool parseRect(const Value& v, Rect& out) {
     return true;
 }
 
+/// Largest sheet side, pixels: any texture a device can hold. Rectangles,
+/// offsets and sizes outside it (or not finite) are broken data.
+constexpr float kMaxSheetSide = 16384.f;
+/// Frames (and aliases) one sheet may add.
+constexpr size_t kMaxFramesPerSheet = 16384;
+
+/// False for NaN as well.
+bool inRange(float v, float lo, float hi) { return v >= lo && v <= hi; }
+
+bool isUsable(const Rect& rect, const Vec2& offset, const Size& original) {
+    return inRange(rect.origin.x, 0.f, kMaxSheetSide) && inRange(rect.origin.y, 0.f, kMaxSheetSide) &&
+           inRange(rect.size.width, 0.f, kMaxSheetSide) && rect.size.width > 0.f &&
+           inRange(rect.size.height, 0.f, kMaxSheetSide) && rect.size.height > 0.f &&
+           inRange(offset.x, -kMaxSheetSide, kMaxSheetSide) && inRange(offset.y, -kMaxSheetSide, kMaxSheetSide) &&
+           inRange(original.width, 0.f, kMaxSheetSide) && inRange(original.height, 0.f, kMaxSheetSide);
+}
+
 bool parsePair(const Value& v, float& a, float& b) {
     float f[2];
     if (v.getType() != Value::Type::STRING || parseNumbers(v.asString(), f, 2) != 2) return false;
@@ -117,6 +134,13 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
         return;
     }
     auto& names = framesOfFile_[nameForLog];
+    if (framesValue.asValueMap().size() > kMaxFramesPerSheet) {
+        log("SpriteFrameCache: %s has %zu frames, more than %zu; none added", nameForLog.c_str(),
+            framesValue.asValueMap().size(), kMaxFramesPerSheet);
+        return;
+    }
+    size_t aliasCount = 0;
+    size_t skipped = 0;
 
     for (const auto& kv : framesValue.asValueMap()) {
         const std::string& name = kv.first;
@@ -152,12 +176,19 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
             parsePair(valueAt(f, "spriteSourceSize"), original.width, original.height);
             rotated = valueAt(f, "textureRotated").asBool();
             const Value& aliases = valueAt(f, "aliases");
-            if (aliases.getType() == Value::Type::VECTOR)
-                for (const Value& a : aliases.asValueVector())
-                    if (!a.asString().empty()) aliases_[a.asString()] = name;
+            if (aliases.getType() == Value::Type::VECTOR) {
+                for (const Value& a : aliases.asValueVector()) {
+                    if (a.asString().empty()) continue;
+                    if (++aliasCount > kMaxFramesPerSheet) break;
+                    aliases_[a.asString()] = name;
+                }
+            }
         }
-        if (!ok || rect.size.width <= 0.f || rect.size.height <= 0.f || rect.origin.x < 0.f || rect.origin.y < 0.f) {
-            log("SpriteFrameCache: %s: frame %s has no valid rectangle; skipped", nameForLog.c_str(), name.c_str());
+        if (!ok || !isUsable(rect, offset, original)) {
+            // One line for the first few, then a count: a broken sheet may hold thousands.
+            if (++skipped <= 8)
+                log("SpriteFrameCache: %s: frame %s has no valid rectangle; skipped", nameForLog.c_str(),
+                    name.c_str());
             continue;
         }
         if (original.width <= 0.f || original.height <= 0.f) original = rect.size;
@@ -166,6 +197,9 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
         addSpriteFrame(frame, name);
         names.insert(name);
     }
+    if (skipped > 8) log("SpriteFrameCache: %s: %zu frames skipped in all", nameForLog.c_str(), skipped);
+    if (aliasCount > kMaxFramesPerSheet)
+        log("SpriteFrameCache: %s: more than %zu aliases; the rest ignored", nameForLog.c_str(), kMaxFramesPerSheet);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -15,8 +16,8 @@ namespace eng {
 
 namespace {
 
-/// Deeper nesting than this is not a real plist; it is cut off so that a
-/// hostile file cannot exhaust the stack.
+/// Deeper nesting than this is not a real plist; it is cut off, so that the
+/// values built (which copy and free themselves level by level) stay shallow.
 constexpr int kMaxDepth = 64;
 
 std::string trimmedText(const pugi::xml_node& n) {
@@ -50,56 +51,96 @@ Value parseReal(const std::string& text) {
     return Value(d);
 }
 
-Value parseNode(const pugi::xml_node& n, int depth, bool& truncated);
-
-ValueMap parseDict(const pugi::xml_node& dict, int depth, bool& truncated) {
-    ValueMap out;
-    std::string key;
-    bool haveKey = false;
-    for (pugi::xml_node c = dict.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        if (std::strcmp(c.name(), "key") == 0) {
-            key = c.child_value();
-            haveKey = true;
-            continue;
-        }
-        if (!haveKey) continue;  // a value without its key
-        out[key] = parseNode(c, depth + 1, truncated);
-        haveKey = false;
-    }
-    return out;
-}
-
-Value parseNode(const pugi::xml_node& n, int depth, bool& truncated) {
-    if (depth > kMaxDepth) {
-        truncated = true;
-        return Value();
-    }
+/// A value that holds no others: string, number, boolean, date, data.
+Value parseScalar(const pugi::xml_node& n) {
     const char* name = n.name();
-    if (std::strcmp(name, "dict") == 0) return Value(parseDict(n, depth, truncated));
-    if (std::strcmp(name, "array") == 0) {
-        ValueVector v;
-        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
-            if (c.type() == pugi::node_element) v.push_back(parseNode(c, depth + 1, truncated));
-        return Value(std::move(v));
-    }
     if (std::strcmp(name, "string") == 0) return Value(std::string(n.child_value()));
     if (std::strcmp(name, "integer") == 0) return parseInteger(trimmedText(n));
     if (std::strcmp(name, "real") == 0) return parseReal(trimmedText(n));
     if (std::strcmp(name, "true") == 0) return Value(true);
     if (std::strcmp(name, "false") == 0) return Value(false);
-    if (std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
+    if (std::strcmp(name, "date") == 0) return Value(trimmedText(n));
+    if (std::strcmp(name, "data") == 0) {
         // Kept as text; base64 data may be wrapped over lines, so white space is dropped.
-        std::string s = n.child_value();
-        if (std::strcmp(name, "data") == 0) {
-            std::string packed;
-            for (char ch : s)
-                if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') packed += ch;
-            return Value(std::move(packed));
-        }
-        return Value(trimmedText(n));
+        std::string packed;
+        for (const char* p = n.child_value(); *p; ++p)
+            if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') packed += *p;
+        return Value(std::move(packed));
     }
     return Value();  // unknown element: null
+}
+
+bool isContainer(const pugi::xml_node& n) {
+    return std::strcmp(n.name(), "dict") == 0 || std::strcmp(n.name(), "array") == 0;
+}
+
+/// One dict or array being read.
+struct Frame {
+    pugi::xml_node next;      ///< the next child element to look at
+    bool isDict = false;
+    ValueMap map;             ///< a dict's entries so far
+    ValueVector vector;       ///< an array's items so far
+    std::string key;          ///< a dict's key waiting for its value
+    bool haveKey = false;
+    std::string keyInParent;  ///< where this goes in a parent dict
+};
+
+void place(Frame& f, std::string& key, Value v) {
+    if (f.isDict)
+        f.map[key] = std::move(v);
+    else
+        f.vector.push_back(std::move(v));
+}
+
+/// Reads the dict `root` with an explicit stack of open containers rather than
+/// recursion, since the nesting depth comes from the file. Containers deeper
+/// than kMaxDepth become null (`truncated` is set).
+ValueMap parseTree(const pugi::xml_node& root, bool& truncated) {
+    std::vector<Frame> open;
+    open.reserve(16);
+    open.emplace_back();
+    open.back().isDict = true;
+    open.back().next = root.first_child();
+    for (;;) {
+        Frame& f = open.back();
+        pugi::xml_node c = f.next;
+        if (!c) {
+            // Done with this container: it becomes a value of its parent.
+            if (open.size() == 1) return std::move(f.map);
+            Value v = f.isDict ? Value(std::move(f.map)) : Value(std::move(f.vector));
+            std::string key = std::move(f.keyInParent);
+            open.pop_back();
+            place(open.back(), key, std::move(v));
+            continue;
+        }
+        f.next = c.next_sibling();
+        if (c.type() != pugi::node_element) continue;
+        std::string key;
+        if (f.isDict) {
+            if (std::strcmp(c.name(), "key") == 0) {
+                f.key = c.child_value();
+                f.haveKey = true;
+                continue;
+            }
+            if (!f.haveKey) continue;  // a value without its key
+            key = std::move(f.key);
+            f.haveKey = false;
+        }
+        if (!isContainer(c)) {
+            place(f, key, parseScalar(c));
+            continue;
+        }
+        if (static_cast<int>(open.size()) + 1 > kMaxDepth) {
+            truncated = true;
+            place(f, key, Value());
+            continue;
+        }
+        Frame child;
+        child.isDict = std::strcmp(c.name(), "dict") == 0;
+        child.next = c.first_child();
+        child.keyInParent = std::move(key);
+        open.push_back(std::move(child));  // `f` is not used past this point
+    }
 }
 
 }  // namespace
@@ -129,7 +170,7 @@ ValueMap parsePlist(const std::string& xml, const std::string& nameForLog) {
         return ValueMap();
     }
     bool truncated = false;
-    ValueMap out = parseDict(dict, 1, truncated);
+    ValueMap out = parseTree(dict, truncated);
     if (truncated) log("Plist: %s: nesting deeper than %d levels was dropped", label, kMaxDepth);
     return out;
 }

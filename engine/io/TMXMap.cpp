@@ -5,8 +5,12 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include <sys/stat.h>
 
 #include <pugixml.hpp>
 
@@ -20,10 +24,9 @@ namespace {
 /// Tiled keeps flip flags in the top bits of a gid: horizontal, vertical,
 /// diagonal and (hexagonal maps) 120-degree rotation.
 constexpr unsigned kGidMask = 0x0FFFFFFFu;
-/// Layers bigger than this many cells are taken for broken data, not maps.
-constexpr long long kMaxCells = 1LL << 24;
-/// Nested layer groups deeper than this are ignored.
-constexpr int kMaxGroupDepth = 32;
+/// Base64 text beyond twice the bytes it should hold (plus this much white
+/// space) is not a layer of that size.
+constexpr size_t kMaxBase64Slack = 4096;
 
 struct ParseError {
     std::string message;
@@ -155,45 +158,118 @@ Value propertyValue(const pugi::xml_node& prop) {
 }
 
 /// Reads <properties> of `owner` into `out` (keys already present are overwritten).
-void readProperties(const pugi::xml_node& owner, ValueMap& out) {
+/// False when there are more than `limit` of them.
+bool readProperties(const pugi::xml_node& owner, ValueMap& out, int limit) {
+    int count = 0;
     for (pugi::xml_node p : owner.child("properties").children("property")) {
+        if (++count > limit) return false;
         const char* name = p.attribute("name").value();
         if (!*name) continue;
         if (p.child("properties")) continue;  // class-typed values: not used
         out[name] = propertyValue(p);
     }
+    return true;
 }
 
+bool isAbsoluteName(const std::string& name) {
+    return !name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() >= 2 && name[1] == ':'));
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+/// A file named by a map or a tileset, found as the editor finds it.
+struct Found {
+    bool refused = false;
+    std::string path;      ///< on disk; "" when not found
+    TMXOrigin origin;      ///< of the found file, for the files it names in turn
+};
+
+/// Looks `name` up beside the file of `from` first, then on the asset search path.
+Found findNamedFile(const std::string& name, const TMXOrigin& from) {
+    Found f;
+    if (name.empty() || name.find('\0') != std::string::npos || isAbsoluteName(name)) {
+        f.refused = true;
+        return f;
+    }
+    // The name as an asset: "" when it climbs out of the asset root.
+    const std::string asset = FileUtils::normalizeAssetName(from.assetDir + name);
+    if (asset.empty() && from.confined) {
+        f.refused = true;
+        return f;
+    }
+    f.origin.confined = from.confined;
+    f.origin.assetDir = asset.empty() ? std::string() : FileUtils::directoryOf(asset);
+    if (!from.fileDir.empty()) {
+        std::string beside = std::filesystem::path(from.fileDir + name).lexically_normal().string();
+        if (isRegularFile(beside)) {
+            f.path = beside;
+            f.origin.fileDir = FileUtils::directoryOf(beside);
+            return f;
+        }
+    }
+    if (!asset.empty()) {
+        f.path = FileUtils::getInstance().fullPathForFilename(asset);
+        if (!f.path.empty()) f.origin.fileDir = FileUtils::directoryOf(f.path);
+    }
+    return f;
+}
+
+/// Reads the map's element tree into the map's parts, counting against the limits.
 struct Reader {
     std::string label;
-    std::string baseDir;
+    TMXOrigin origin;
+    TMXLimits limits;
     int mapWidth = 0, mapHeight = 0, tileWidth = 0, tileHeight = 0;
+    long long cellsRead = 0;
+    int objectsRead = 0;
     std::vector<TMXLayer>* layers = nullptr;
     std::vector<TMXObjectGroup>* groups = nullptr;
     std::vector<TMXTileset>* tilesets = nullptr;
 
-    void readTileset(const pugi::xml_node& n) {
+    std::string tooMany(const char* what, long long limit) const {
+        return std::string("more than ") + std::to_string(limit) + " " + what;
+    }
+
+    bool readTileset(const pugi::xml_node& n, std::string& error) {
+        if (static_cast<int>(tilesets->size()) >= limits.maxTilesets) {
+            error = tooMany("tilesets", limits.maxTilesets);
+            return false;
+        }
         TMXTileset ts;
         int firstGid = 1;
         if (attrInt(n, "firstgid", firstGid) && firstGid > 0) ts.firstGid = static_cast<unsigned>(firstGid);
         pugi::xml_document external;
         pugi::xml_node node = n;
-        const char* source = n.attribute("source").value();
-        if (*source) {
-            std::string asset = FileUtils::normalizeAssetName(baseDir + source);
-            if (asset.empty()) {
-                log("TMXMap: %s: tileset \"%s\" refused (outside the asset root)", label.c_str(), source);
+        TMXOrigin namedFrom = origin;  // where the tileset's own names are looked up
+        ts.source = n.attribute("source").value();
+        if (!ts.source.empty()) {
+            Found found = findNamedFile(ts.source, origin);
+            if (found.refused) {
+                log("TMXMap: %s: tileset \"%s\" refused (absolute or outside the asset root)", label.c_str(),
+                    ts.source.c_str());
                 tilesets->push_back(ts);
-                return;
+                return true;
             }
-            std::string text = FileUtils::getInstance().getStringFromFile(asset);
-            pugi::xml_parse_result res = text.empty() ? pugi::xml_parse_result() : external.load_buffer(text.data(), text.size());
-            if (text.empty() || !res || std::strcmp(external.document_element().name(), "tileset") != 0) {
-                log("TMXMap: %s: tileset \"%s\" unreadable%s%s", label.c_str(), asset.c_str(),
-                    text.empty() ? "" : ": ", text.empty() ? "" : (res ? "root is not <tileset>" : res.description()));
+            if (found.path.empty()) {
+                log("TMXMap: %s: tileset \"%s\" not found", label.c_str(), ts.source.c_str());
                 tilesets->push_back(ts);
-                return;
+                return true;
             }
+            std::string text;
+            FileUtils::ReadResult read = FileUtils::readFile(found.path, text);
+            pugi::xml_parse_result res;
+            if (read) res = external.load_buffer(text.data(), text.size());
+            if (!read || !res || std::strcmp(external.document_element().name(), "tileset") != 0) {
+                log("TMXMap: %s: tileset \"%s\" unreadable: %s", label.c_str(), found.path.c_str(),
+                    !read ? FileUtils::describe(read.status) : (res ? "root is not <tileset>" : res.description()));
+                tilesets->push_back(ts);
+                return true;
+            }
+            ts.sourcePath = found.path;
+            namedFrom = found.origin;
             node = external.document_element();
         }
         ts.name = node.attribute("name").value();
@@ -201,22 +277,43 @@ struct Reader {
         attrInt(node, "tileheight", ts.tileHeight);
         attrInt(node, "tilecount", ts.tileCount);
         ts.image = node.child("image").attribute("source").value();
+        if (!ts.image.empty()) {
+            Found image = findNamedFile(ts.image, namedFrom);
+            if (!image.refused) ts.imagePath = image.path;
+        }
         tilesets->push_back(std::move(ts));
+        return true;
     }
 
     bool readLayer(const pugi::xml_node& n, std::string& error) {
+        if (static_cast<int>(layers->size()) >= limits.maxLayers) {
+            error = tooMany("tile layers", limits.maxLayers);
+            return false;
+        }
         TMXLayer layer;
         layer.name = n.attribute("name").value();
         layer.width = mapWidth;
         layer.height = mapHeight;
         if (n.attribute("width") && !attrInt(n, "width", layer.width)) layer.width = -1;
         if (n.attribute("height") && !attrInt(n, "height", layer.height)) layer.height = -1;
-        if (layer.width <= 0 || layer.height <= 0 ||
-            static_cast<long long>(layer.width) * layer.height > kMaxCells) {
-            error = "layer \"" + layer.name + "\" has a bad size";
+        // A finite map's layers are the map's size: checked before any data is
+        // decoded, so a layer cannot declare more cells than the map has room for.
+        if (layer.width != mapWidth || layer.height != mapHeight) {
+            error = "layer \"" + layer.name + "\" has a bad size (" + std::string(n.attribute("width").value()) +
+                    " x " + n.attribute("height").value() + ", the map is " + std::to_string(mapWidth) + " x " +
+                    std::to_string(mapHeight) + ")";
             return false;
         }
-        readProperties(n, layer.properties);
+        const size_t cells = static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height);
+        cellsRead += static_cast<long long>(cells);
+        if (cellsRead > limits.maxCells) {
+            error = tooMany("cells in all tile layers", limits.maxCells);
+            return false;
+        }
+        if (!readProperties(n, layer.properties, limits.maxProperties)) {
+            error = "layer \"" + layer.name + "\": " + tooMany("properties", limits.maxProperties);
+            return false;
+        }
         pugi::xml_node data = n.child("data");
         if (!data) {
             error = "layer \"" + layer.name + "\" has no data";
@@ -226,7 +323,6 @@ struct Reader {
             error = "layer \"" + layer.name + "\" is stored in chunks (infinite maps are not supported)";
             return false;
         }
-        const size_t cells = static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height);
         layer.gids.reserve(cells);
         std::string encoding = data.attribute("encoding").value();
         std::string compression = data.attribute("compression").value();
@@ -250,7 +346,7 @@ struct Reader {
                 while (*p && !isSpace(*p) && *p != ',') ++p;
                 unsigned gid = 0;
                 if (!parseGid(b, p, gid)) {
-                    error = "layer \"" + layer.name + "\": bad CSV value \"" + std::string(b, p) + "\"";
+                    error = "layer \"" + layer.name + "\": bad CSV value \"" + std::string(b, p).substr(0, 32) + "\"";
                     return false;
                 }
                 if (layer.gids.size() >= cells) {
@@ -260,8 +356,17 @@ struct Reader {
                 layer.gids.push_back(gid & kGidMask);
             }
         } else if (encoding == "base64") {
+            const char* text = data.child_value();
+            // Base64 takes 4 characters for 3 bytes: far more text than the layer's
+            // 4 bytes a cell can hold is refused before it is decoded.
+            const size_t expectedBytes = cells * 4;
+            if (std::strlen(text) > kMaxBase64Slack + expectedBytes * 2) {
+                error = "layer \"" + layer.name + "\": " + std::to_string(std::strlen(text)) +
+                        " characters of base64, far more than " + std::to_string(expectedBytes) + " bytes";
+                return false;
+            }
             std::string raw;
-            if (!decodeBase64(data.child_value(), raw)) {
+            if (!decodeBase64(text, raw)) {
                 error = "layer \"" + layer.name + "\": bad base64 data";
                 return false;
             }
@@ -270,17 +375,18 @@ struct Reader {
                 bytes.swap(raw);
             } else if (compression == "zlib" || compression == "gzip") {
                 std::string why;
-                if (!inflateExact(raw, cells * 4, bytes, why)) {
+                if (!inflateExact(raw, expectedBytes, bytes, why)) {
                     error = "layer \"" + layer.name + "\": " + compression + ": " + why;
                     return false;
                 }
             } else {
-                error = "layer \"" + layer.name + "\": compression \"" + compression + "\" is not supported";
+                error = "layer \"" + layer.name + "\": compression \"" + compression.substr(0, 32) +
+                        "\" is not supported";
                 return false;
             }
-            if (bytes.size() != cells * 4) {
+            if (bytes.size() != expectedBytes) {
                 error = "layer \"" + layer.name + "\": " + std::to_string(bytes.size()) + " bytes of data, expected " +
-                        std::to_string(cells * 4);
+                        std::to_string(expectedBytes);
                 return false;
             }
             const unsigned char* b = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -299,13 +405,13 @@ struct Reader {
                 const char* g = t.attribute("gid").value();
                 unsigned gid = 0;
                 if (*g && !parseGid(g, g + std::strlen(g), gid)) {
-                    error = "layer \"" + layer.name + "\": bad tile gid \"" + g + "\"";
+                    error = "layer \"" + layer.name + "\": bad tile gid \"" + std::string(g).substr(0, 32) + "\"";
                     return false;
                 }
                 layer.gids.push_back(gid & kGidMask);
             }
         } else {
-            error = "layer \"" + layer.name + "\": encoding \"" + encoding + "\" is not supported";
+            error = "layer \"" + layer.name + "\": encoding \"" + encoding.substr(0, 32) + "\" is not supported";
             return false;
         }
         if (layer.gids.size() != cells) {
@@ -317,16 +423,36 @@ struct Reader {
         return true;
     }
 
-    void readObjectGroup(const pugi::xml_node& n) {
+    bool readObjectGroup(const pugi::xml_node& n, std::string& error) {
+        if (static_cast<int>(groups->size()) >= limits.maxObjectGroups) {
+            error = tooMany("object groups", limits.maxObjectGroups);
+            return false;
+        }
         TMXObjectGroup group;
         group.name = n.attribute("name").value();
-        readProperties(n, group.properties);
+        if (!readProperties(n, group.properties, limits.maxProperties)) {
+            error = "object group \"" + group.name + "\": " + tooMany("properties", limits.maxProperties);
+            return false;
+        }
         const double mapPixelHeight = static_cast<double>(mapHeight) * tileHeight;
+        int count = 0;
         for (pugi::xml_node o : n.children("object")) {
+            if (++count > limits.maxObjectsPerGroup) {
+                error = "object group \"" + group.name + "\": " + tooMany("objects", limits.maxObjectsPerGroup);
+                return false;
+            }
+            if (++objectsRead > limits.maxObjects) {
+                error = tooMany("objects in all groups", limits.maxObjects);
+                return false;
+            }
             ValueMap obj;
             // The object's own properties first, so that the keys below win over
             // a property that happens to share their name.
-            readProperties(o, obj);
+            if (!readProperties(o, obj, limits.maxProperties)) {
+                error = "object group \"" + group.name + "\": an object with " +
+                        tooMany("properties", limits.maxProperties);
+                return false;
+            }
             unsigned gid = 0;
             const char* g = o.attribute("gid").value();
             if (*g && !parseGid(g, g + std::strlen(g), gid)) gid = 0;
@@ -344,23 +470,36 @@ struct Reader {
             group.objects.push_back(Value(std::move(obj)));
         }
         groups->push_back(std::move(group));
+        return true;
     }
 
-    bool readChildren(const pugi::xml_node& parent, int depth, std::string& error) {
-        for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+    /// The map's children in document order, layer groups entered in place. An
+    /// explicit stack rather than recursion: the depth comes from the file.
+    bool readChildren(const pugi::xml_node& root, std::string& error) {
+        std::vector<pugi::xml_node> open;  // the next child to visit at each group level
+        open.push_back(root.first_child());
+        while (!open.empty()) {
+            pugi::xml_node c = open.back();
+            if (!c) {
+                open.pop_back();
+                continue;
+            }
+            open.back() = c.next_sibling();
             if (c.type() != pugi::node_element) continue;
+            const int depth = static_cast<int>(open.size()) - 1;
             const char* name = c.name();
+            bool ok = true;
             if (depth == 0 && std::strcmp(name, "tileset") == 0) {
-                readTileset(c);
+                ok = readTileset(c, error);
             } else if (std::strcmp(name, "layer") == 0) {
-                if (!readLayer(c, error)) return false;
+                ok = readLayer(c, error);
             } else if (std::strcmp(name, "objectgroup") == 0) {
-                readObjectGroup(c);
+                ok = readObjectGroup(c, error);
             } else if (std::strcmp(name, "group") == 0) {
-                if (depth + 1 > kMaxGroupDepth) continue;
-                if (!readChildren(c, depth + 1, error)) return false;
+                if (depth + 1 <= limits.maxGroupDepth) open.push_back(c.first_child());
             }
             // imagelayer, editorsettings and anything newer: not used
+            if (!ok) return false;
         }
         return true;
     }
@@ -374,24 +513,50 @@ unsigned TMXLayer::gidAt(int x, int y) const {
     return i < gids.size() ? gids[i] : 0;
 }
 
-TMXMap* TMXMap::create(const std::string& assetName) {
+TMXOrigin TMXOrigin::ofPath(const std::string& path) {
+    TMXOrigin o;
+    o.fileDir = FileUtils::directoryOf(path);
+    if (o.fileDir.empty()) o.fileDir = "./";
+    o.confined = false;
+    return o;
+}
+
+TMXMap* TMXMap::create(const std::string& assetName, const TMXLimits& limits) {
     FileUtils& fu = FileUtils::getInstance();
     std::string clean = FileUtils::normalizeAssetName(assetName);
     if (clean.empty()) {
         log("TMXMap: refused map name \"%s\" (absolute or outside the asset root)", assetName.c_str());
         return nullptr;
     }
-    if (!fu.isFileExist(clean)) {
+    std::string full = fu.fullPathForFilename(clean);
+    if (full.empty()) {
         log("TMXMap: map not found: \"%s\"", assetName.c_str());
         return nullptr;
     }
-    std::string xml = fu.getStringFromFile(clean);
-    return createWithXML(xml, FileUtils::directoryOf(clean), assetName);
+    std::string xml;
+    FileUtils::ReadResult read = FileUtils::readFile(full, xml);
+    if (!read) {
+        log("TMXMap: %s: %s%s", assetName.c_str(), FileUtils::describe(read.status),
+            read.status == FileUtils::ReadStatus::TOO_LARGE ? " for a map; not read" : "");
+        return nullptr;
+    }
+    TMXOrigin origin;
+    origin.assetDir = FileUtils::directoryOf(clean);
+    origin.fileDir = FileUtils::directoryOf(full);
+    return createWithXML(xml, origin, assetName, limits);
 }
 
-TMXMap* TMXMap::createWithXML(const std::string& xml, const std::string& baseDir, const std::string& nameForLog) {
+TMXMap* TMXMap::createWithXML(const std::string& xml, const std::string& baseDir, const std::string& nameForLog,
+                              const TMXLimits& limits) {
+    TMXOrigin origin;
+    origin.assetDir = baseDir.empty() || baseDir.back() == '/' ? baseDir : baseDir + "/";
+    return createWithXML(xml, origin, nameForLog, limits);
+}
+
+TMXMap* TMXMap::createWithXML(const std::string& xml, const TMXOrigin& origin, const std::string& nameForLog,
+                              const TMXLimits& limits, std::string* error) {
     TMXMap* map = new TMXMap();
-    if (!map->initWithXML(xml, baseDir, nameForLog)) {
+    if (!map->initWithXML(xml, origin, nameForLog, limits, error)) {
         delete map;
         return nullptr;
     }
@@ -399,56 +564,81 @@ TMXMap* TMXMap::createWithXML(const std::string& xml, const std::string& baseDir
     return map;
 }
 
-bool TMXMap::initWithXML(const std::string& xml, const std::string& baseDir, const std::string& nameForLog) {
+bool TMXMap::initWithXML(const std::string& xml, const TMXOrigin& origin, const std::string& nameForLog,
+                         const TMXLimits& limits, std::string* errorOut) {
     name_ = nameForLog;
     layers_.clear();
     groups_.clear();
     tilesets_.clear();
     properties_.clear();
+    mapSize_ = Size();
+    tileSize_ = Size();
     const std::string label = nameForLog.empty() ? std::string("(text)") : nameForLog;
+    // Logs why the map is refused (naming it) and hands the reason to the caller.
+    auto fail = [&](const std::string& why) {
+        log("TMXMap: %s: %s", label.c_str(), why.c_str());
+        if (errorOut) *errorOut = why;
+        return false;
+    };
+    char buf[256];
 
+    // pugixml parses without recursion and frees a document page by page, so
+    // no nesting depth reaches the stack (nodes are never removed one by one).
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size());
     if (!res) {
-        log("TMXMap: %s: broken XML at offset %lld: %s", label.c_str(), static_cast<long long>(res.offset),
-            res.description());
-        return false;
+        std::snprintf(buf, sizeof buf, "broken XML at offset %lld: %s", static_cast<long long>(res.offset),
+                      res.description());
+        return fail(buf);
     }
     pugi::xml_node root = doc.document_element();
-    if (std::strcmp(root.name(), "map") != 0) {
-        log("TMXMap: %s: the root element is not <map>", label.c_str());
-        return false;
-    }
+    if (std::strcmp(root.name(), "map") != 0) return fail("the root element is not <map>");
     const char* orientation = root.attribute("orientation").value();
     if (*orientation && std::strcmp(orientation, "orthogonal") != 0) {
-        log("TMXMap: %s: orientation \"%s\" is not supported (orthogonal only)", label.c_str(), orientation);
-        return false;
+        std::snprintf(buf, sizeof buf, "orientation \"%.32s\" is not supported (orthogonal only)", orientation);
+        return fail(buf);
     }
-    if (root.attribute("infinite").as_int(0) != 0) {
-        log("TMXMap: %s: infinite maps are not supported", label.c_str());
-        return false;
-    }
+    if (root.attribute("infinite").as_int(0) != 0) return fail("infinite maps are not supported");
     Reader r;
     r.label = label;
-    r.baseDir = baseDir.empty() || baseDir.back() == '/' ? baseDir : baseDir + "/";
+    r.origin = origin;
+    if (!r.origin.assetDir.empty() && r.origin.assetDir.back() != '/') r.origin.assetDir += '/';
+    if (!r.origin.fileDir.empty() && r.origin.fileDir.back() != '/') r.origin.fileDir += '/';
+    r.limits = limits;
     if (!attrInt(root, "width", r.mapWidth) || !attrInt(root, "height", r.mapHeight) ||
         !attrInt(root, "tilewidth", r.tileWidth) || !attrInt(root, "tileheight", r.tileHeight) || r.mapWidth <= 0 ||
         r.mapHeight <= 0 || r.tileWidth <= 0 || r.tileHeight <= 0) {
-        log("TMXMap: %s: the map needs positive width, height, tilewidth and tileheight", label.c_str());
-        return false;
+        return fail("the map needs positive width, height, tilewidth and tileheight");
+    }
+    // Sizes are kept as floats and read back as ints by the game: bounded here,
+    // far inside the range where both are exact.
+    if (r.mapWidth > limits.maxSide || r.mapHeight > limits.maxSide ||
+        static_cast<long long>(r.mapWidth) * r.mapHeight > limits.maxLayerCells) {
+        std::snprintf(buf, sizeof buf, "map of %d x %d cells is over the limit (%d a side, %lld cells)", r.mapWidth,
+                      r.mapHeight, limits.maxSide, limits.maxLayerCells);
+        return fail(buf);
+    }
+    if (r.tileWidth > limits.maxTileSide || r.tileHeight > limits.maxTileSide) {
+        std::snprintf(buf, sizeof buf, "tiles of %d x %d pixels are over the limit (%d)", r.tileWidth, r.tileHeight,
+                      limits.maxTileSide);
+        return fail(buf);
     }
     r.layers = &layers_;
     r.groups = &groups_;
     r.tilesets = &tilesets_;
     std::string error;
-    if (!r.readChildren(root, 0, error)) {
-        log("TMXMap: %s: %s", label.c_str(), error.c_str());
+    bool ok = r.readChildren(root, error);
+    if (ok && !readProperties(root, properties_, limits.maxProperties)) {
+        ok = false;
+        error = "the map has " + r.tooMany("properties", limits.maxProperties);
+    }
+    if (!ok) {
         layers_.clear();
         groups_.clear();
         tilesets_.clear();
-        return false;
+        properties_.clear();
+        return fail(error);
     }
-    readProperties(root, properties_);
     mapSize_ = Size(static_cast<float>(r.mapWidth), static_cast<float>(r.mapHeight));
     tileSize_ = Size(static_cast<float>(r.tileWidth), static_cast<float>(r.tileHeight));
     return true;

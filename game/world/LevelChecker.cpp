@@ -5,6 +5,7 @@
 
 #include "base/Value.h"
 #include "data/Gamedata.h"
+#include "data/LevelsData.h"
 #include "data/ObjectsData.h"
 #include "io/FileUtils.h"
 #include "io/TMXMap.h"
@@ -85,24 +86,62 @@ void checkTerrain(const eng::TMXLayer& plain, std::vector<std::string>& problems
     }
 }
 
-bool checkFile(const std::string& path, std::ostream& out, bool haveData) {
+/// The size every chunk must have: that of the game's first chunk (as the registry
+/// takes it), or with no game chunks at hand, that of the first usable file checked.
+struct Reference {
+    ChunkSize size;
+    std::string from;
+};
+
+/// Tileset problems: one not found, an image not found, a first gid the game does not read.
+void checkTilesets(const eng::TMXMap& map, std::vector<std::string>& problems, std::vector<std::string>& notes) {
+    const std::vector<eng::TMXTileset>& tilesets = map.getTilesets();
+    if (tilesets.empty()) {
+        notes.push_back("no tileset (the editor shows no tiles)");
+        return;
+    }
+    const eng::TMXTileset* first = &tilesets.front();
+    for (const eng::TMXTileset& ts : tilesets) {
+        if (ts.firstGid < first->firstGid) first = &ts;
+        const std::string name = ts.name.empty() ? ts.source : ts.name;
+        if (!ts.source.empty() && ts.sourcePath.empty()) {
+            problems.push_back("tileset \"" + ts.source + "\" not found beside the file or on the asset path");
+        } else if (!ts.image.empty() && ts.imagePath.empty()) {
+            problems.push_back("image \"" + ts.image + "\" of tileset \"" + name +
+                               "\" not found beside " + (ts.source.empty() ? "the map" : "the tileset") +
+                               " or on the asset path");
+        }
+    }
+    if (first->firstGid != MapData::FIRST_GID) {
+        problems.push_back("tileset \"" + (first->name.empty() ? first->source : first->name) + "\" starts at gid " +
+                           std::to_string(first->firstGid) + ": the game reads tile ids as block kinds, which start at gid " +
+                           std::to_string(MapData::FIRST_GID));
+    }
+}
+
+bool checkFile(const std::string& path, std::ostream& out, bool haveData, Reference& reference) {
     out << "== " << path << "\n";
     std::vector<std::string> problems;
     std::vector<std::string> notes;
     std::string text;
     eng::TMXMap* map = nullptr;
-    if (!eng::FileUtils::readFile(path, text)) {
-        problems.push_back("cannot read the file");
+    eng::FileUtils::ReadResult read = eng::FileUtils::readFile(path, text);
+    if (!read) {
+        std::string why = read.status == eng::FileUtils::ReadStatus::TOO_LARGE
+                              ? "larger than " + std::to_string(eng::FileUtils::MAX_FILE_BYTES >> 20) + " MB"
+                              : eng::FileUtils::describe(read.status);
+        problems.push_back("cannot read the file (" + why + ")");
     } else {
-        // External tilesets are not needed for the check (only layers and objects are).
-        map = eng::TMXMap::createWithXML(text, "", path);
-        if (!map) problems.push_back("not a readable tile map");
+        std::string why;
+        // Tilesets and their images are looked up as the editor does, beside the file first.
+        map = eng::TMXMap::createWithXML(text, eng::TMXOrigin::ofPath(path), path, MapDatas::chunkLimits(), &why);
+        if (!map) problems.push_back("not a readable tile map: " + why);
     }
     if (map) {
         map->retain();
-        int w = static_cast<int>(map->getMapSize().width);
-        int h = static_cast<int>(map->getMapSize().height);
-        out << "size: " << w << " x " << h << " tiles\n";
+        ChunkSize size;
+        bool sized = MapDatas::readChunkSize(*map, size);
+        out << "size: " << size.columns << " x " << size.rows << " tiles\n";
         out << "tile size: " << map->getTileSize().width << " x " << map->getTileSize().height << " pixels\n";
         out << "layers:";
         if (map->getLayers().empty()) out << " none";
@@ -119,9 +158,15 @@ bool checkFile(const std::string& path, std::ostream& out, bool haveData) {
             if (!map->getLayer(layer)) problems.push_back(std::string("no \"") + layer + "\" layer");
         }
         std::string layerProblem = MapDatas::findLayerProblem(*map);
-        std::string sizeProblem = MapDatas::findSizeProblem(*map);
+        std::string sizeProblem = MapDatas::findSizeProblem(*map, reference.size, reference.from);
         if (!layerProblem.empty()) problems.push_back(layerProblem);
         if (!sizeProblem.empty()) problems.push_back(sizeProblem);
+        // Without chunks of the game, the first usable file sets the size for the others.
+        if (!reference.size.isSet() && sized && map->getLayer("plain") && layerProblem.empty()) {
+            reference.size = size;
+            reference.from = path;
+        }
+        checkTilesets(*map, problems, notes);
 
         Gamedata* data = Gamedata::getInstance();
         TileData* tiles = data->getTileData();
@@ -173,9 +218,14 @@ int runLevelChecker(const std::vector<std::string>& files, std::ostream& out) {
     bool haveData = data->getTileData() || data->getEnnemisData() || data->getBoxesData() ||
                     data->getElementsData();
     if (!haveData) out << "note: no game data found; tile ids and object gids are not checked\n";
-    out << "chunks of the game: " << MapData::CHUNK_COLUMNS << " x " << MapData::CHUNK_ROWS << " tiles of "
-        << MapData::CHUNK_TILE_SIZE << " pixels\n";
+    Reference reference;
+    const LevelsData* levels = data->getLevelsData();
+    if (levels && MapDatas::findFirstChunkSize(levels->getLevelNames(), reference.size, reference.from)) {
+        out << "chunks of the game: " << reference.size.describe() << " (as " << reference.from << ")\n";
+    } else {
+        out << "note: no chunk of the game found; every file must have the size of the first one that reads\n";
+    }
     bool allFine = true;
-    for (const std::string& file : files) allFine = checkFile(file, out, haveData) && allFine;
+    for (const std::string& file : files) allFine = checkFile(file, out, haveData, reference) && allFine;
     return allFine ? 0 : 1;
 }

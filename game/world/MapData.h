@@ -17,10 +17,15 @@ public:
         BLOC_SOLID = 2,  ///< ground, and everything outside the chunk that no neighbour answers
     };
 
-    /// The size every chunk file has (cells, and the tile size in pixels).
+    /// The size of the shipped chunk files (cells, and the tile size in pixels), for tests
+    /// and tools that make chunks. The game itself takes the size from the files: the
+    /// registry (MapDatas) reads it from the first chunk and holds every other to it.
     static constexpr int CHUNK_COLUMNS = 20;
     static constexpr int CHUNK_ROWS = 26;
     static constexpr int CHUNK_TILE_SIZE = 64;
+    /// The first gid of a chunk's tileset: "plain" tile ids are read as block kinds, so
+    /// the tileset's first tile must be gid 1 for what the editor shows to be the kind.
+    static constexpr unsigned FIRST_GID = 1;
     /// Row of the ground surface over the two first and two last columns of
     /// every ordinary chunk (solid from there down, air above), so any two join.
     static constexpr int CHUNK_ENTRY_ROW = 9;

@@ -22,13 +22,55 @@ MapDatas::~MapDatas() {
     for (MapData* d : all_) delete d;
 }
 
+std::string ChunkSize::describe() const {
+    return std::to_string(columns) + " x " + std::to_string(rows) + " tiles of " + std::to_string(tileSize) +
+           " pixels";
+}
+
+eng::TMXLimits MapDatas::chunkLimits() {
+    eng::TMXLimits l;
+    l.maxSide = 256;
+    l.maxTileSide = 1024;
+    l.maxLayerCells = 1 << 14;
+    l.maxCells = 1 << 16;
+    l.maxLayers = 16;
+    l.maxObjectGroups = 16;
+    l.maxObjectsPerGroup = MAX_OBJECTS_PER_GROUP;
+    l.maxObjects = MAX_OBJECTS;
+    l.maxProperties = 64;
+    l.maxTilesets = 16;
+    return l;
+}
+
+namespace {
+/// A float size of the reader as an int, when it is a whole number in [1, 2^20].
+bool toCount(float f, int& out) {
+    if (!(f >= 1.f && f <= 1048576.f) || f != static_cast<float>(static_cast<int>(f))) return false;
+    out = static_cast<int>(f);
+    return true;
+}
+}  // namespace
+
+bool MapDatas::readChunkSize(const eng::TMXMap& map, ChunkSize& out) {
+    ChunkSize s;
+    // The reader bounds its sizes already; checked again here because every float
+    // that becomes an int must be in range first. A tile of one pixel has no width
+    // once neighbours overlap by a pixel.
+    if (!toCount(map.getMapSize().width, s.columns) || !toCount(map.getMapSize().height, s.rows) ||
+        !toCount(map.getTileSize().width, s.tileSize) || s.tileSize < 2)
+        return false;
+    out = s;
+    return true;
+}
+
 std::string MapDatas::findLayerProblem(const eng::TMXMap& map) {
-    int w = static_cast<int>(map.getMapSize().width);
-    int h = static_cast<int>(map.getMapSize().height);
+    ChunkSize size;
+    if (!readChunkSize(map, size)) return "";  // reported as a size problem
+    const int w = size.columns, h = size.rows;
     for (const char* name : {"plain", "plain_back"}) {
         const eng::TMXLayer* layer = map.getLayer(name);
         if (layer && (layer->width != w || layer->height != h ||
-                      static_cast<int>(layer->gids.size()) != w * h)) {
+                      layer->gids.size() != static_cast<size_t>(w) * static_cast<size_t>(h))) {
             return std::string("layer \"") + name + "\" is not " + std::to_string(w) + " x " +
                    std::to_string(h);
         }
@@ -36,58 +78,78 @@ std::string MapDatas::findLayerProblem(const eng::TMXMap& map) {
     return "";
 }
 
-std::string MapDatas::findSizeProblem(const eng::TMXMap& map) {
-    int w = static_cast<int>(map.getMapSize().width);
-    int h = static_cast<int>(map.getMapSize().height);
-    int t = static_cast<int>(map.getTileSize().width);
-    if (w == MapData::CHUNK_COLUMNS && h == MapData::CHUNK_ROWS && t == MapData::CHUNK_TILE_SIZE) return "";
-    return "size " + std::to_string(w) + " x " + std::to_string(h) + " tiles of " + std::to_string(t) +
-           " pixels instead of " + std::to_string(MapData::CHUNK_COLUMNS) + " x " +
-           std::to_string(MapData::CHUNK_ROWS) + " tiles of " + std::to_string(MapData::CHUNK_TILE_SIZE);
+std::string MapDatas::findSizeProblem(const eng::TMXMap& map, const ChunkSize& expected,
+                                      const std::string& expectedFrom) {
+    ChunkSize size;
+    if (!readChunkSize(map, size)) return "the map's size is no usable chunk size";
+    if (!expected.isSet() || size == expected) return "";
+    return "size " + size.describe() + " differs from the first chunk's, " + expected.describe() + " (\"" +
+           expectedFrom + "\")";
 }
 
-std::string MapDatas::findChunkProblem(const eng::TMXMap& map) {
+std::string MapDatas::findChunkProblem(const eng::TMXMap& map, const ChunkSize& expected,
+                                       const std::string& expectedFrom) {
     if (!map.getLayer("plain")) return "no \"plain\" layer";
     std::string problem = findLayerProblem(map);
-    return problem.empty() ? findSizeProblem(map) : problem;
+    return problem.empty() ? findSizeProblem(map, expected, expectedFrom) : problem;
+}
+
+bool MapDatas::findFirstChunkSize(const std::vector<std::string>& levelNames, ChunkSize& size, std::string& from) {
+    for (const std::string& name : levelNames) {
+        eng::TMXMap* map = eng::TMXMap::create(name, chunkLimits());
+        if (!map || !findChunkProblem(*map, ChunkSize(), "").empty()) continue;
+        readChunkSize(*map, size);
+        from = name;
+        return true;
+    }
+    return false;
 }
 
 void MapDatas::load(const std::vector<std::string>& levelNames) {
+    const eng::TMXLimits limits = chunkLimits();
     for (const std::string& name : levelNames) {
         std::vector<MapData*> ground;
         std::vector<MapData*> background;
         ground.reserve(INSTANCES_PER_CHUNK);
         background.reserve(INSTANCES_PER_CHUNK);
         bool usable = true;
+        ChunkSize size;
         for (int i = 0; i < INSTANCES_PER_CHUNK && usable; ++i) {
-            eng::TMXMap* map = eng::TMXMap::create(name);
+            eng::TMXMap* map = eng::TMXMap::create(name, limits);
             if (!map) {
                 eng::log("MapDatas: chunk \"%s\" cannot be read; left out", name.c_str());
                 usable = false;
                 break;
             }
             if (i == 0) {
-                std::string problem = findChunkProblem(*map);
+                std::string problem = findChunkProblem(*map, chunkSize_, sizeSource_);
                 if (!problem.empty()) {
                     eng::log("MapDatas: chunk \"%s\" refused: %s", name.c_str(), problem.c_str());
                     usable = false;
                     break;
                 }
             }
+            // The three parses of one file agree; the size was checked on the first.
+            if (!readChunkSize(*map, size)) {
+                usable = false;
+                break;
+            }
             map->retain();  // held by the grids below; the autorelease pool drops its own share
-            int w = static_cast<int>(map->getMapSize().width);
-            int h = static_cast<int>(map->getMapSize().height);
-            int t = static_cast<int>(map->getTileSize().width);
-            ground.push_back(new MapData(w, h, t, map));
-            background.push_back(new MapData(w, h, t, map));
+            ground.push_back(new MapData(size.columns, size.rows, size.tileSize, map));
+            background.push_back(new MapData(size.columns, size.rows, size.tileSize, map));
             map->release();
         }
         for (MapData* d : ground) all_.push_back(d);
         for (MapData* d : background) all_.push_back(d);
         if (!usable) continue;
+        if (!chunkSize_.isSet()) {
+            chunkSize_ = size;
+            sizeSource_ = name;
+        }
         registry_[name] = std::move(ground);
         registry_[name + BACKGROUND_SUFFIX] = std::move(background);
     }
+    if (!levelNames.empty() && !chunkSize_.isSet()) eng::log("MapDatas: no level chunk could be loaded");
 }
 
 MapData* MapDatas::getMapData(const std::string& name) {

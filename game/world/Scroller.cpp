@@ -73,7 +73,8 @@ Scroller::Scroller(eng::Node* layer, b2World* world, WorldHero* hero, Blood* blo
     tilesPool_ = new TilesPool(layer_, world_);
     // The up-front tiles are topped up to the largest screenful the shipped chunks can show,
     // so streaming never has to make one in the middle of a run.
-    for (const auto& need : tilesNeeded(perColumn, MapData::CHUNK_TILE_SIZE, MapData::CHUNK_ROWS))
+    const ChunkSize& chunk = registry_->getChunkSize();  // every chunk's, read from the files
+    for (const auto& need : tilesNeeded(perColumn, chunk.tileSize, chunk.rows))
         tilesPool_->reserve(need.first, need.second);
     ownElementPool_ = elementPool_ = new ElementsPool(layer_, world_, explosion_);
     ownCoinPool_ = coinPool_ = new CollectableCoinsPool(layer_, world_);
@@ -225,9 +226,10 @@ void Scroller::recycleChunks() {
     pending_ = nullptr;
     spare_.clear();
     active_.clear();
+    const ChunkSize& chunk = registry_->getChunkSize();
     while (layers_.size() < (size_t)kChunkLayers) {
         layers_.push_back(newChunkLayer());
-        layers_.back()->reserveBlocks(MapData::CHUNK_COLUMNS * MapData::CHUNK_ROWS);
+        layers_.back()->reserveBlocks(chunk.columns * chunk.rows);
     }
 }
 

@@ -307,3 +307,152 @@ TEST_F(TMXTest, LayersInsideGroupsAreRead) {
     EXPECT_EQ(map->getLayer("plain")->gidAt(0, 0), 7u);
     EXPECT_NE(map->getObjectGroup("boxes"), nullptr);
 }
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& text) {
+    eng::FileUtils::createDirectories(eng::FileUtils::directoryOf(path));
+    ASSERT_TRUE(eng::FileUtils::writeFileAtomic(path, text)) << path;
+}
+
+std::string tilesetXml(const std::string& name, const std::string& image) {
+    return "<?xml version=\"1.0\"?><tileset name=\"" + name +
+           "\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\"><image source=\"" + image + "\"/></tileset>";
+}
+
+const std::string kTwoTilesetMap =
+    "<map width=\"2\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+    "<tileset firstgid=\"1\" source=\"t.tsx\"/>"
+    "<tileset firstgid=\"5\" source=\"../tilesets/u.tsx\"/>"
+    "<layer name=\"plain\"><data encoding=\"csv\">1,5</data></layer></map>";
+
+}  // namespace
+
+// As the editor does: a tileset beside the map wins over one of the same name
+// elsewhere on the search path, and a tileset's image is found beside the tileset.
+TEST_F(TMXTest, TilesetsAndImagesAreFoundBesideTheFileThatNamesThem) {
+    iotest::TempDir generated, source;
+    writeFile(generated.file("levels/t.tsx"), tilesetXml("stale", "t.png"));
+    writeFile(source.file("levels/a.tmx"), kTwoTilesetMap);
+    writeFile(source.file("levels/t.tsx"), tilesetXml("beside", "t.png"));
+    writeFile(source.file("levels/t.png"), "png");
+    writeFile(source.file("tilesets/u.tsx"), tilesetXml("up", "../img/u.png"));
+    writeFile(source.file("img/u.png"), "png");
+    eng::FileUtils::getInstance().setSearchPaths({generated.path(), source.path()});
+
+    iotest::LogCapture cap;
+    TMXMap* map = TMXMap::create("levels/a.tmx");
+    ASSERT_NE(map, nullptr) << cap.all();
+    ASSERT_EQ(map->getTilesets().size(), 2u);
+    const eng::TMXTileset& t = map->getTilesets()[0];
+    EXPECT_EQ(t.name, "beside");
+    EXPECT_EQ(t.source, "t.tsx");
+    EXPECT_EQ(t.sourcePath, source.file("levels/t.tsx"));
+    EXPECT_EQ(t.imagePath, source.file("levels/t.png"));
+    const eng::TMXTileset& u = map->getTilesets()[1];
+    EXPECT_EQ(u.name, "up");
+    EXPECT_EQ(u.firstGid, 5u);
+    EXPECT_EQ(u.sourcePath, source.file("tilesets/u.tsx"));
+    EXPECT_EQ(u.image, "../img/u.png");
+    EXPECT_EQ(u.imagePath, source.file("img/u.png"));
+    EXPECT_TRUE(cap.lines.empty()) << cap.all();
+}
+
+TEST_F(TMXTest, AMapReadByPathFindsItsTilesetsBesideItThenOnTheSearchPath) {
+    iotest::TempDir designer, assets;
+    const std::string xml =
+        "<map width=\"1\" height=\"1\" tilewidth=\"8\" tileheight=\"8\">"
+        "<tileset firstgid=\"1\" source=\"t.tsx\"/>"
+        "<tileset firstgid=\"5\" source=\"../tilesets/u.tsx\"/>"
+        "<tileset firstgid=\"9\" source=\"shared.tsx\"/>"
+        "<tileset firstgid=\"13\" source=\"nowhere.tsx\"/></map>";
+    writeFile(designer.file("work/a.tmx"), xml);
+    writeFile(designer.file("work/t.tsx"), tilesetXml("beside", "missing.png"));
+    writeFile(designer.file("tilesets/u.tsx"), tilesetXml("up", "u.png"));
+    writeFile(designer.file("tilesets/u.png"), "png");
+    writeFile(assets.file("shared.tsx"), tilesetXml("from assets", "s.png"));
+    eng::FileUtils::getInstance().setSearchPaths({assets.path()});
+
+    iotest::LogCapture cap;
+    TMXMap* map = TMXMap::createWithXML(xml, eng::TMXOrigin::ofPath(designer.file("work/a.tmx")), "a.tmx");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->getTilesets().size(), 4u);
+    EXPECT_EQ(map->getTilesets()[0].name, "beside");
+    EXPECT_EQ(map->getTilesets()[0].image, "missing.png");
+    EXPECT_EQ(map->getTilesets()[0].imagePath, "");  // no such image anywhere
+    // A designer's file may name tilesets up its own tree, as the editor allows.
+    EXPECT_EQ(map->getTilesets()[1].name, "up");
+    EXPECT_EQ(map->getTilesets()[1].imagePath, designer.file("tilesets/u.png"));
+    EXPECT_EQ(map->getTilesets()[2].name, "from assets");
+    EXPECT_EQ(map->getTilesets()[2].sourcePath, assets.file("shared.tsx"));
+    EXPECT_EQ(map->getTilesets()[3].sourcePath, "");
+    EXPECT_TRUE(cap.contains("a.tmx: tileset \"nowhere.tsx\" not found")) << cap.all();
+}
+
+TEST_F(TMXTest, MapsOverTheLimitsAreRefusedWithALogLine) {
+    eng::TMXLimits small;
+    small.maxSide = 8;
+    small.maxLayerCells = 32;
+    small.maxCells = 40;
+    small.maxLayers = 3;
+    small.maxObjectGroups = 2;
+    small.maxObjectsPerGroup = 3;
+    small.maxObjects = 4;
+    small.maxProperties = 2;
+    small.maxTilesets = 1;
+    small.maxTileSide = 64;
+    auto map = [](int w, int h, const std::string& inside, int tile = 8) {
+        return "<map width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" tilewidth=\"" +
+               std::to_string(tile) + "\" tileheight=\"8\">" + inside + "</map>";
+    };
+    auto layer = [](int cells) {
+        std::string csv;
+        for (int i = 0; i < cells; ++i) csv += i ? ",0" : "0";
+        return "<layer name=\"l\"><data encoding=\"csv\">" + csv + "</data></layer>";
+    };
+    auto objects = [](int n) {
+        std::string s = "<objectgroup name=\"g\">";
+        for (int i = 0; i < n; ++i) s += "<object x=\"1\" y=\"1\"/>";
+        return s + "</objectgroup>";
+    };
+    auto properties = [](int n) {
+        std::string s = "<properties>";
+        for (int i = 0; i < n; ++i) s += "<property name=\"p" + std::to_string(i) + "\" value=\"1\"/>";
+        return s + "</properties>";
+    };
+    struct Case {
+        const char* label;
+        std::string xml;
+        const char* logPart;
+    } cases[] = {
+        {"wide", map(9, 1, ""), "over the limit"},
+        {"many cells", map(8, 5, ""), "over the limit"},
+        {"big tiles", map(1, 1, "", 65), "over the limit"},
+        {"int overflow", map(2147483647, 1, ""), "over the limit"},
+        {"layer bigger than the map", map(2, 2, "<layer name=\"l\" width=\"8\" height=\"4\"><data/></layer>"),
+         "bad size"},
+        {"all cells", map(4, 4, layer(16) + layer(16) + layer(16)), "more than 40 cells"},
+        {"layers", map(1, 1, layer(1) + layer(1) + layer(1) + layer(1)), "more than 3 tile layers"},
+        {"groups", map(1, 1, objects(0) + objects(0) + objects(0)), "more than 2 object groups"},
+        {"objects in a group", map(1, 1, objects(4)), "more than 3 objects"},
+        {"objects in all", map(1, 1, objects(3) + objects(2)), "more than 4 objects in all"},
+        {"map properties", map(1, 1, properties(3)), "more than 2 properties"},
+        {"object properties", map(1, 1, "<objectgroup><object>" + properties(3) + "</object></objectgroup>"),
+         "more than 2 properties"},
+        {"tilesets", map(1, 1, "<tileset firstgid=\"1\"/><tileset firstgid=\"2\"/>"), "more than 1 tilesets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        iotest::LogCapture cap;
+        EXPECT_EQ(TMXMap::createWithXML(c.xml, "", c.label, small), nullptr);
+        EXPECT_TRUE(cap.contains(c.label)) << cap.all();
+        EXPECT_TRUE(cap.contains(c.logPart)) << cap.all();
+    }
+    // At the limits exactly, everything reads.
+    iotest::LogCapture cap;
+    EXPECT_NE(TMXMap::createWithXML(map(4, 4, layer(16) + layer(16) + objects(3) + objects(1) + properties(2) +
+                                                  "<tileset firstgid=\"1\"/>"),
+                                    "", "at the limits", small),
+              nullptr)
+        << cap.all();
+}

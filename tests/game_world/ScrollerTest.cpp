@@ -248,7 +248,8 @@ TEST_F(ScrollerWithBrokenLevels, ChunksLeftOutOfTheRegistryAreNeverDrawn) {
     writeChunk("small.tmx", "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"4\" height=\"4\" "
                             "tilewidth=\"64\" tileheight=\"64\"><layer name=\"plain\" width=\"4\" height=\"4\">"
                             "<data encoding=\"csv\">1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1</data></layer></map>");
-    loadData(gamedataWith({{"levels", R"({"0": ["missing.tmx", "small.tmx", "levels/start_01.tmx"],
+    // The first chunk that loads sets the size: small.tmx, listed after it, is refused for its size.
+    loadData(gamedataWith({{"levels", R"({"0": ["missing.tmx", "levels/start_01.tmx", "small.tmx"],
                                           "1": ["missing.tmx", "small.tmx"]})"}}));
     EnnemisPool enemies;
     Scroller scroller(layer, world, &hero, nullptr, &enemies, nullptr);

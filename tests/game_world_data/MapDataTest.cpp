@@ -177,18 +177,66 @@ TEST_F(Registry, ThreeInstancesOfEachChunkAndItsBackground) {
 }
 
 TEST_F(Registry, UnusableChunksAreLeftOutWithALogLine) {
-    MapDatas registry({"levels/missing.tmx", "levels/broken.tmx", "levels/small.tmx", "levels/coarse.tmx",
-                       "levels/noplain.tmx", "levels/good.tmx", "/etc/passwd"});
+    MapDatas registry({"levels/missing.tmx", "levels/broken.tmx", "levels/good.tmx", "levels/small.tmx",
+                       "levels/coarse.tmx", "levels/noplain.tmx", "/etc/passwd"});
     for (const char* name : {"levels/missing.tmx", "levels/broken.tmx", "levels/small.tmx", "levels/coarse.tmx",
                              "levels/noplain.tmx", "/etc/passwd"}) {
         EXPECT_FALSE(registry.hasMapData(name)) << name;
         EXPECT_EQ(registry.getMapData(name), nullptr) << name;
         EXPECT_TRUE(logged(name)) << name;
     }
-    EXPECT_TRUE(logged("size " + std::to_string(MapData::CHUNK_COLUMNS - 4) + " x " +
-                       std::to_string(MapData::CHUNK_ROWS)));
+    EXPECT_TRUE(logged("\"levels/small.tmx\" refused: size " + std::to_string(MapData::CHUNK_COLUMNS - 4) + " x " +
+                       std::to_string(MapData::CHUNK_ROWS) + " tiles of 64 pixels differs from the first chunk's, " +
+                       std::to_string(MapData::CHUNK_COLUMNS) + " x " + std::to_string(MapData::CHUNK_ROWS) +
+                       " tiles of 64 pixels (\"levels/good.tmx\")"));
     EXPECT_TRUE(registry.hasMapData("levels/good.tmx"));
     EXPECT_TRUE(registry.hasMapData("levels/good.tmx_bg"));
+}
+
+// The size comes from the files: whatever the first chunk that loads has, every
+// other chunk must have too.
+TEST_F(Registry, ChunksTakeTheSizeOfTheFirstThatLoads) {
+    write("levels/coarse2.tmx", chunkXml(32, 16, 32));
+    MapDatas registry({"levels/broken.tmx", "levels/coarse.tmx", "levels/good.tmx", "levels/coarse2.tmx",
+                       "levels/small.tmx"});
+    const ChunkSize expected{32, 16, 32};
+    EXPECT_EQ(registry.getChunkSize(), expected);
+    EXPECT_EQ(registry.getSizeSource(), "levels/coarse.tmx");
+    for (const char* name : {"levels/coarse.tmx", "levels/coarse2.tmx"}) {
+        ASSERT_TRUE(registry.hasMapData(name)) << name;
+        MapData* d = registry.getMapData(name);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->getWidth(), 32);
+        EXPECT_EQ(d->getHeight(), 16);
+        EXPECT_EQ(d->getTileSize(), 32);
+    }
+    for (const char* name : {"levels/good.tmx", "levels/small.tmx"}) {
+        EXPECT_FALSE(registry.hasMapData(name)) << name;
+        EXPECT_TRUE(logged(std::string("\"") + name + "\" refused: size")) << name;
+    }
+    EXPECT_TRUE(logged("differs from the first chunk's, 32 x 16 tiles of 32 pixels (\"levels/coarse.tmx\")"));
+
+    MapDatas none({"levels/missing.tmx"});
+    EXPECT_FALSE(none.getChunkSize().isSet());
+    EXPECT_TRUE(logged("no level chunk could be loaded"));
+}
+
+TEST_F(Registry, ChunksOverTheChunkLimitsAreLeftOut) {
+    // As many enemies as the chunk layers keep room for, then one more.
+    auto withEnemies = [](int n) {
+        std::string xml = chunkXml(MapData::CHUNK_COLUMNS, MapData::CHUNK_ROWS, MapData::CHUNK_TILE_SIZE);
+        std::string objects;
+        for (int i = 0; i < n; ++i) objects += "<object gid=\"101\" x=\"64\" y=\"64\"/>";
+        xml.insert(xml.find("</objectgroup>"), objects);
+        return xml;
+    };
+    write("levels/full.tmx", withEnemies(MapDatas::MAX_OBJECTS_PER_GROUP - 1));
+    write("levels/crowded.tmx", withEnemies(MapDatas::MAX_OBJECTS_PER_GROUP));
+    MapDatas registry({"levels/full.tmx", "levels/crowded.tmx"});
+    EXPECT_TRUE(registry.hasMapData("levels/full.tmx"));
+    EXPECT_FALSE(registry.hasMapData("levels/crowded.tmx"));
+    EXPECT_TRUE(logged("levels/crowded.tmx: object group \"ennemis\": more than " +
+                       std::to_string(MapDatas::MAX_OBJECTS_PER_GROUP) + " objects"));
 }
 
 TEST_F(Registry, DuplicateNamesReplaceTheirInstances) {

@@ -143,16 +143,31 @@ TEST_F(ShippedChunks, CheckerReadsEditorFilesAndReportsWhatAChunkLacks) {
     }
     EXPECT_NE(report.find("problem: no \"plain\" layer"), std::string::npos) << report;
     EXPECT_NE(report.find("problem: no \"plain_back\" layer"), std::string::npos);
-    EXPECT_NE(report.find("instead of " + chunkSize() + " tiles of " + std::to_string(MapData::CHUNK_TILE_SIZE)),
+    EXPECT_NE(report.find("chunks of the game: " + chunkSize() + " tiles of " +
+                          std::to_string(MapData::CHUNK_TILE_SIZE) + " pixels"),
               std::string::npos)
         << report;
-    // desert.tmx: one 40 x 40 layer of 32-pixel tiles.
+    // desert.tmx: one 40 x 40 layer of 32-pixel tiles; its tileset image is not among the examples.
     EXPECT_NE(report.find("size: 40 x 40 tiles"), std::string::npos) << report;
+    EXPECT_NE(report.find("problem: size 40 x 40 tiles of 32 pixels differs from the first chunk's, " + chunkSize() +
+                          " tiles of " + std::to_string(MapData::CHUNK_TILE_SIZE) + " pixels"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("problem: image \"tmw_desert_spacing.png\" of tileset \"Desert\" not found beside the "
+                          "tileset"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("problem: image \"buch-outdoor.png\" of tileset \"outdoor\" not found beside the map"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(ShippedChunks, CheckerReportsBrokenChunks) {
     fs::path dir = fs::temp_directory_path() / ("rr_checker_" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    // The tileset image beside the variants, as beside the shipped chunks.
+    fs::copy_file(std::string(RR_SOURCE_ASSETS) + "/levels/chunks.png", dir / "chunks.png",
+                  fs::copy_options::overwrite_existing);
     std::string good;
     ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/levels/start_01.tmx", good));
     auto variant = [&](const std::string& name, const std::string& from, const std::string& to) {
@@ -171,6 +186,17 @@ TEST_F(ShippedChunks, CheckerReportsBrokenChunks) {
     std::string noGid = variant("nogid.tmx", "</objectgroup>", "<object id=\"91\" x=\"10\" y=\"10\"/></objectgroup>");
     std::string missing = (dir / "missing.tmx").string();
     std::string garbage = variant("garbage.tmx", "<map", "<<map");
+    std::string noImage = variant("noimage.tmx", "<image source=\"chunks.png\"", "<image source=\"nochunks.png\"");
+    std::string shifted = variant("shifted.tmx", "<tileset firstgid=\"1\"", "<tileset firstgid=\"5\"");
+    std::string noTileset = variant("notileset.tmx", "<tileset firstgid=\"1\" name=\"chunks\"",
+                                    "<tileset firstgid=\"1\" source=\"../tilesets/none.tsx\"/><tileset firstgid=\"900\"");
+    std::string crowded;
+    {
+        std::string many;
+        for (int i = 0; i < MapDatas::MAX_OBJECTS_PER_GROUP + 1; ++i)
+            many += "<object id=\"" + std::to_string(100 + i) + "\" gid=\"101\" x=\"10\" y=\"10\"/>";
+        crowded = variant("crowded.tmx", "</objectgroup>", many + "</objectgroup>");
+    }
 
     struct Case {
         std::string file;
@@ -179,8 +205,13 @@ TEST_F(ShippedChunks, CheckerReportsBrokenChunks) {
         {badTile, "\"plain\" tile id 9"},
         {badGid, "gid 999 is no record of the \"ennemis\" section"},
         {noGid, "has no \"gid\""},
-        {missing, "cannot read the file"},
-        {garbage, "not a readable tile map"},
+        {missing, "cannot read the file (not found)"},
+        {garbage, "not a readable tile map: broken XML"},
+        {noImage, "image \"nochunks.png\" of tileset \"chunks\" not found beside the map"},
+        {shifted, "tileset \"chunks\" starts at gid 5: the game reads tile ids as block kinds, which start at gid 1"},
+        {noTileset, "tileset \"../tilesets/none.tsx\" not found beside the file or on the asset path"},
+        {crowded, "not a readable tile map: object group \"ennemis\": more than 64 objects"},
+        {"/dev/zero", "cannot read the file (larger than 64 MB)"},
     };
     for (const Case& c : cases) {
         std::ostringstream out;
@@ -189,6 +220,70 @@ TEST_F(ShippedChunks, CheckerReportsBrokenChunks) {
     }
     std::ostringstream none;
     EXPECT_EQ(runLevelChecker({}, none), 1);
+    fs::remove_all(dir);
+}
+
+/// A copy of a shipped chunk with one piece of text replaced, written to `path`.
+std::string shippedVariant(const fs::path& path, const std::string& from, const std::string& to) {
+    std::string text;
+    EXPECT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/levels/start_01.tmx", text));
+    size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    fs::create_directories(path.parent_path());
+    EXPECT_TRUE(eng::FileUtils::writeFileAtomic(path.string(), text));
+    return path.string();
+}
+
+TEST_F(ShippedChunks, CheckerFindsTilesetsBesideTheFileThatNamesThem) {
+    fs::path dir = fs::temp_directory_path() / ("rr_checker_rel_" + std::to_string(::getpid()));
+    const std::string embedded =
+        "<tileset firstgid=\"1\" name=\"chunks\" tilewidth=\"64\" tileheight=\"64\" tilecount=\"320\" columns=\"20\">\n"
+        "  <image source=\"chunks.png\" width=\"1280\" height=\"1024\"/>\n </tileset>";
+    std::string chunk = shippedVariant(dir / "levels" / "rel.tmx", embedded,
+                                       "<tileset firstgid=\"1\" source=\"../tilesets/chunks.tsx\"/>");
+    fs::create_directories(dir / "tilesets" / "art");
+    eng::FileUtils::writeFileAtomic((dir / "tilesets" / "chunks.tsx").string(),
+                                    "<?xml version=\"1.0\"?><tileset name=\"chunks\" tilewidth=\"64\" "
+                                    "tileheight=\"64\" tilecount=\"320\"><image source=\"art/chunks.png\"/></tileset>");
+    fs::copy_file(std::string(RR_SOURCE_ASSETS) + "/levels/chunks.png", dir / "tilesets" / "art" / "chunks.png");
+    std::ostringstream out;
+    EXPECT_EQ(runLevelChecker({chunk}, out), 0) << out.str();
+    EXPECT_EQ(out.str().find("problem"), std::string::npos) << out.str();
+
+    fs::remove(dir / "tilesets" / "art" / "chunks.png");
+    std::ostringstream again;
+    EXPECT_EQ(runLevelChecker({chunk}, again), 1);
+    EXPECT_NE(again.str().find("problem: image \"art/chunks.png\" of tileset \"chunks\" not found beside the tileset"),
+              std::string::npos)
+        << again.str();
+    fs::remove_all(dir);
+}
+
+// Without the game's chunks at hand, the first file that reads sets the size for the others.
+TEST_F(ShippedChunks, CheckerWithoutGameChunksHoldsFilesToTheFirst) {
+    fs::path dir = fs::temp_directory_path() / ("rr_checker_first_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "empty");
+    eng::FileUtils::getInstance().setSearchPaths({(dir / "empty").string()});
+    std::string first = shippedVariant(dir / "a.tmx", "", "");
+    std::string narrow = (dir / "b.tmx").string();
+    eng::FileUtils::writeFileAtomic(narrow, "<map width=\"4\" height=\"26\" tilewidth=\"64\" tileheight=\"64\">"
+                                            "<layer name=\"plain\"><data encoding=\"csv\">" +
+                                                [] {
+                                                    std::string csv;
+                                                    for (int i = 0; i < 4 * 26; ++i) csv += i ? ",1" : "1";
+                                                    return csv;
+                                                }() +
+                                                "</data></layer></map>");
+    std::ostringstream out;
+    EXPECT_EQ(runLevelChecker({first, narrow}, out), 1);
+    const std::string report = out.str();
+    EXPECT_NE(report.find("no chunk of the game found"), std::string::npos) << report;
+    EXPECT_NE(report.find(first + ": "), std::string::npos);
+    EXPECT_NE(report.find("problem: size 4 x 26 tiles of 64 pixels differs from the first chunk's, " + chunkSize() +
+                          " tiles of 64 pixels (\"" + first + "\")"),
+              std::string::npos)
+        << report;
     fs::remove_all(dir);
 }
 
