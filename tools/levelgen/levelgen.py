@@ -3,14 +3,27 @@
 and the "levels" section of assets/gamedata.json.
 
 The TMX files are the source of truth a designer edits in Tiled; this script
-only produced the first version of each. Running it again rewrites every
-generated chunk (same seeds, same output), so only run it when starting over.
+only produced the first version of each.
 
-    python3 tools/levelgen/levelgen.py [--check]
+    python3 tools/levelgen/levelgen.py --check [--out DIR]
+    python3 tools/levelgen/levelgen.py --write [--force] [--out DIR]
 
---check only verifies, for every chunk on disk, its size, that its borders sit
-at the common entry height and that a hero who runs, jumps and climbs can cross
-it, and that the "levels" section lists exactly the chunk files on disk.
+--check only verifies, for every chunk on disk, that it has the size of the
+first chunk of the "levels" section, that its borders sit at the common entry
+height and that a hero who runs, jumps and climbs can cross it, and that the
+"levels" section lists exactly the chunk files on disk.
+
+--write writes every generated chunk (same seeds, same output), the tileset
+picture and the "levels" section, but never over a file a designer has
+edited: a manifest beside the chunks (MANIFEST_NAME) keeps a digest of each
+file as the script last wrote it, and a file that matches neither that digest
+nor the new output is left alone and named; nothing at all is written then.
+--force writes over such files too. Without a manifest, only files that
+already hold exactly the new output count as unedited.
+
+--out DIR works on DIR/levels and DIR/gamedata.json instead of the source
+tree's assets (tests point it at a copy). Unknown arguments are an error
+(exit 2) and write nothing.
 
 Chunk geometry: 20 columns x 26 rows of 64-pixel cells, row 0 at the top; in
 the world a chunk is 20 x 63 = 1260 units wide (about one screen), so a hero
@@ -45,6 +58,8 @@ ground is still on screen as small as possible:
   the air. On foot (the jetpack destroyed) it is an
   ordinary crossable chunk.
 """
+import argparse
+import hashlib
 import json
 import os
 import random
@@ -54,8 +69,15 @@ import sys
 import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-LEVELS_DIR = os.path.join(ROOT, "assets", "levels")
-GAMEDATA = os.path.join(ROOT, "assets", "gamedata.json")
+ASSETS_DIR = os.path.join(ROOT, "assets")
+# Set by main() from --out (default: the source tree's assets).
+LEVELS_DIR = os.path.join(ASSETS_DIR, "levels")
+GAMEDATA = os.path.join(ASSETS_DIR, "gamedata.json")
+# Digests of the files as this script last wrote them, beside the chunks.
+MANIFEST_NAME = "levelgen-manifest.json"
+# The manifest's name for the "levels" section of gamedata.json (the rest of
+# that file is not the script's).
+LEVELS_SECTION_KEY = "gamedata.json#levels"
 
 W, H, T = 20, 26, 64
 ENTRY_ROW = 9           # surface row at both borders (about 1070 units up: deep ground below)
@@ -687,25 +709,41 @@ def levels_section(chunks):
     return "\n".join(lines)
 
 
-def write_levels_section(chunks):
-    text = open(GAMEDATA).read()
-    new, count = re.subn(r'"levels": \{.*?\n\},', lambda m: levels_section(chunks), text, count=1, flags=re.S)
+LEVELS_SECTION_RE = re.compile(r'"levels": \{.*?\n\},', re.S)
+
+
+def current_levels_section(text):
+    """The "levels" section as it stands in the text of gamedata.json, or None."""
+    m = LEVELS_SECTION_RE.search(text)
+    return m.group(0) if m else None
+
+
+def with_levels_section(text, section):
+    new, count = LEVELS_SECTION_RE.subn(lambda m: section, text, count=1)
     if count != 1:
         raise SystemExit("no \"levels\" section found in " + GAMEDATA)
-    with open(GAMEDATA, "w") as f:
-        f.write(new)
+    return new
 
 
-def read_plain(path):
-    """The "plain" grid of a chunk file as rows of tile ids, or a text saying
-    why it cannot be read as a W x H chunk."""
-    text = open(path).read()
+def chunk_size(text):
+    """(columns, rows, tile size) from the text of a chunk file, or None."""
     m = re.search(r'<map [^>]*?\bwidth="(\d+)" height="(\d+)" tilewidth="(\d+)"', text)
-    if not m:
+    return tuple(int(v) for v in m.groups()) if m else None
+
+
+def read_plain(path, expected):
+    """The "plain" grid of a chunk file as rows of tile ids, or a text saying
+    why it cannot be read as a chunk of the `expected` size (columns, rows,
+    tile size; any size when None)."""
+    with open(path) as f:
+        text = f.read()
+    size = chunk_size(text)
+    if not size:
         return "no map size"
-    size = tuple(int(v) for v in m.groups())
+    if expected and size != expected:
+        return "%d x %d tiles of %d pixels instead of %d x %d of %d (the first chunk's size)" % (size + expected)
     if size != (W, H, T):
-        return "%d x %d tiles of %d pixels instead of %d x %d of %d" % (size + (W, H, T))
+        return "%d x %d tiles of %d pixels: the crossing checks know only %d x %d of %d" % (size + (W, H, T))
     m = re.search(r'name="plain"[^>]*>\s*<data encoding="csv">(.*?)</data>', text, re.S)
     if not m:
         return "no CSV \"plain\" layer"
@@ -717,7 +755,8 @@ def read_plain(path):
 
 def listed_levels():
     """Chunk names of the "levels" section (the file has "//" comment lines)."""
-    lines = [l for l in open(GAMEDATA).read().split("\n") if not l.lstrip().startswith("//")]
+    with open(GAMEDATA) as f:
+        lines = [l for l in f.read().split("\n") if not l.lstrip().startswith("//")]
     data = json.loads("\n".join(lines))
     names = []
     for key, files in data.get("levels", {}).items():
@@ -728,43 +767,147 @@ def listed_levels():
 def check_files():
     bad = 0
     on_disk = set()
+    listed = listed_levels()
+    # Every chunk must have the size of the first listed one, as the game requires.
+    expected = None
+    for name in listed:
+        path = os.path.join(os.path.dirname(LEVELS_DIR), name)
+        if os.path.isfile(path):
+            with open(path) as f:
+                expected = chunk_size(f.read())
+            if expected:
+                break
     for name in sorted(os.listdir(LEVELS_DIR)):
         if not name.endswith(".tmx"):
             continue
         on_disk.add("levels/" + name)
-        plain = read_plain(os.path.join(LEVELS_DIR, name))
+        plain = read_plain(os.path.join(LEVELS_DIR, name), expected)
         problems = [plain] if isinstance(plain, str) else check_crossable(plain)
         for p in problems:
             print("%s: %s" % (name, p))
         bad += bool(problems)
     print("%d chunk(s) with problems" % bad)
-    listed = set(listed_levels())
+    listed = set(listed)
     for name in sorted(listed - on_disk):
-        print("gamedata.json lists %s, which is not in assets/levels" % name)
+        print("gamedata.json lists %s, which is not in %s" % (name, os.path.dirname(LEVELS_DIR)))
     for name in sorted(on_disk - listed):
         print("%s is not listed in the \"levels\" section of gamedata.json" % name)
     return 1 if bad or listed != on_disk else 0
 
 
-def main():
-    if "--check" in sys.argv:
-        sys.exit(check_files())
-    os.makedirs(LEVELS_DIR, exist_ok=True)
+def digest(data):
+    if isinstance(data, str):
+        data = data.encode("utf-8")
+    return hashlib.sha256(data).hexdigest()
+
+
+def read_manifest(path):
+    """{file key: digest} as last written; {} when there is none (or it is unreadable)."""
+    try:
+        with open(path) as f:
+            files = json.load(f).get("files", {})
+        return files if isinstance(files, dict) else {}
+    except (OSError, ValueError, AttributeError):
+        return {}
+
+
+def write_atomic(path, data):
+    mode = "wb" if isinstance(data, bytes) else "w"
+    tmp = path + ".tmp"
+    with open(tmp, mode) as f:
+        f.write(data)
+    os.replace(tmp, path)
+
+
+def write_all(force):
+    """Writes every generated file that is new or unedited (all of them with
+    `force`). Returns 0, or 1 when edited files stopped it (nothing written)."""
+    if not os.path.isfile(GAMEDATA):
+        print("levelgen: %s not found; the \"levels\" section goes there" % GAMEDATA, file=sys.stderr)
+        return 1
     chunks = chunk_list()
-    written = set()
+    # key -> (path, new content); the manifest's keys are names inside the asset directory
+    outputs = {}
     for name, d, kind, seed, box in chunks:
-        chunk = make_chunk(name, d, kind, seed, box)
-        with open(os.path.join(LEVELS_DIR, name + ".tmx"), "w") as f:
-            f.write(tmx(chunk))
-        written.add(name + ".tmx")
-    with open(os.path.join(LEVELS_DIR, "chunks.png"), "wb") as f:
-        f.write(png(TILESET_COLUMNS * T, TILESET_ROWS * T, tileset_pixel))
-    write_levels_section(chunks)
+        outputs["levels/%s.tmx" % name] = (os.path.join(LEVELS_DIR, name + ".tmx"), tmx(make_chunk(name, d, kind, seed, box)))
+    outputs["levels/chunks.png"] = (os.path.join(LEVELS_DIR, "chunks.png"),
+                                    png(TILESET_COLUMNS * T, TILESET_ROWS * T, tileset_pixel))
+    with open(GAMEDATA) as f:
+        gamedata_text = f.read()
+    old_section = current_levels_section(gamedata_text)
+    if old_section is None:
+        raise SystemExit("no \"levels\" section found in " + GAMEDATA)
+    new_section = levels_section(chunks)
+
+    manifest_path = os.path.join(LEVELS_DIR, MANIFEST_NAME)
+    manifest = read_manifest(manifest_path)
+    edited = []
+    current = {}
+    for key, (path, data) in outputs.items():
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                current[key] = f.read()
+    current[LEVELS_SECTION_KEY] = old_section.encode("utf-8")
+    new_data = {key: data for key, (path, data) in outputs.items()}
+    new_data[LEVELS_SECTION_KEY] = new_section
+    for key in sorted(new_data):
+        if key not in current:
+            continue
+        have = digest(current[key])
+        if have != digest(new_data[key]) and have != manifest.get(key):
+            edited.append(key)
+    if edited and not force:
+        for key in edited:
+            print("levelgen: %s differs from what levelgen last wrote (edited?); not overwritten" % key,
+                  file=sys.stderr)
+        print("levelgen: nothing written; run with --force to overwrite %d edited file(s)" % len(edited),
+              file=sys.stderr)
+        return 1
+
+    os.makedirs(LEVELS_DIR, exist_ok=True)
+    for key, (path, data) in outputs.items():
+        if current.get(key) != (data if isinstance(data, bytes) else data.encode("utf-8")):
+            write_atomic(path, data)
+    if new_section != old_section:
+        write_atomic(GAMEDATA, with_levels_section(gamedata_text, new_section))
+    write_atomic(manifest_path, json.dumps({"files": {k: digest(v) for k, v in sorted(new_data.items())}},
+                                           indent=1, sort_keys=True) + "\n")
+    written = set(os.path.basename(path) for path, _ in outputs.values())
     for name in sorted(os.listdir(LEVELS_DIR)):
         if name.endswith(".tmx") and name not in written:
             print("note: %s was not written by this script and is not listed in gamedata.json" % name)
+    for key in edited:
+        print("overwrote edited %s (--force)" % key)
     print("wrote %d chunks" % len(chunks))
+    return 0
+
+
+def parse_args(argv):
+    parser = argparse.ArgumentParser(
+        prog="levelgen.py", allow_abbrev=False,
+        description="Checks the level chunks, or writes the generated ones (never over edited files unless forced).")
+    action = parser.add_mutually_exclusive_group(required=True)
+    action.add_argument("--check", action="store_true", help="check every chunk on disk and the \"levels\" list")
+    action.add_argument("--write", action="store_true", help="write the generated chunks, tileset and \"levels\" list")
+    parser.add_argument("--force", action="store_true", help="with --write: also overwrite files edited since")
+    parser.add_argument("--out", metavar="DIR", default=ASSETS_DIR,
+                        help="asset directory holding levels/ and gamedata.json (default: %(default)s)")
+    args = parser.parse_args(argv)
+    if args.force and not args.write:
+        parser.error("--force goes with --write")
+    return args
+
+
+def main(argv=None):
+    global LEVELS_DIR, GAMEDATA
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    out = os.path.abspath(args.out)
+    LEVELS_DIR = os.path.join(out, "levels")
+    GAMEDATA = os.path.join(out, "gamedata.json")
+    if args.check:
+        return check_files()
+    return write_all(args.force)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
