@@ -109,7 +109,9 @@ struct Reader {
         }
         return (float)v;
     }
-    float coordinate(const Value& obj, const char* key) { return num(obj, key, 0.f, -kMaxCoordinate, kMaxCoordinate) * scale; }
+    float coordinate(const Value& obj, const char* key) {
+        return num(obj, key, 0.f, -kMaxCoordinate, kMaxCoordinate) * scale;
+    }
     float size(const Value& obj, const char* key) { return num(obj, key, 0.f, 0.0, kMaxCoordinate) * scale; }
     float angle(const Value& obj, const char* key) { return num(obj, key, 0.f, -kMaxAngle, kMaxAngle); }
     float scaleOf(const Value& obj, const char* key) { return num(obj, key, 1.f, -kMaxScale, kMaxScale); }

@@ -262,7 +262,8 @@ TEST_F(CacheStore, GarbageIsIgnored) {
 // section, or a cache saved before its digest was kept, starts afresh, while
 // the stored text keeps its form.
 TEST_F(CacheStore, CacheIsDroppedWhenTheTileTableChangedOrIsUnknown) {
-    const char* shipped = R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/ground", "hardness": 2}})";
+    const char* shipped =
+        R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/ground", "hardness": 2}})";
     eng::KeyValueStore& kv = eng::KeyValueStore::getInstance();
     {
         TileData t = parse(shipped);
@@ -274,7 +275,9 @@ TEST_F(CacheStore, CacheIsDroppedWhenTheTileTableChangedOrIsUnknown) {
     }
     // Same table, written differently (spacing, a line feed): kept.
     {
-        TileData t = parse("{ \"0\" : {\"basePath\":\"tiles_01_bg/blocs_01_b\"},\n \"1\": {\"basePath\": \"tiles/ground\", \"hardness\": 2} }");
+        TileData t = parse(
+            "{ \"0\" : {\"basePath\":\"tiles_01_bg/blocs_01_b\"},\n"
+            " \"1\": {\"basePath\": \"tiles/ground\", \"hardness\": 2} }");
         LogCapture log;
         t.loadSurroundingToTileIds();
         EXPECT_EQ(t.getSurroundingToTileId().size(), 1u);
@@ -285,9 +288,13 @@ TEST_F(CacheStore, CacheIsDroppedWhenTheTileTableChangedOrIsUnknown) {
         const char* tiles;    // the table of the new launch
         bool keepDigest;      // false: the save predates the digest
     } cases[] = {
-        {"new ground art", R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/rock", "hardness": 2}})", true},
-        {"new hardness", R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/ground", "hardness": 3}})", true},
-        {"new kind", R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/ground", "hardness": 2}, "2": {}})", true},
+        {"new ground art",
+         R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/rock", "hardness": 2}})", true},
+        {"new hardness",
+         R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/ground", "hardness": 3}})", true},
+        {"new kind",
+         R"({"0": {"basePath": "tiles_01_bg/blocs_01_b"}, "1": {"basePath": "tiles/ground", "hardness": 2}, "2": {}})",
+         true},
         {"no digest stored", shipped, false},
     };
     const std::string savedDigest = kv.getStringForKey("surrounding_digest");

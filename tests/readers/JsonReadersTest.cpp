@@ -204,7 +204,8 @@ TEST(JsonText, DepthLimitTrailingBytesAndFailureDetails) {
     const Case cases[] = {
         {nested("[", "]", eng::JSON_MAX_DEPTH + 1), "parse error k: nesting deeper than 64 levels at line 1 column 65"},
         {"{\"a\": 1}\n  x", "parse error k: The document root must not be followed by other values at line 2 column 3"},
-        {std::string("[1]\0", 4), "parse error k: The document root must not be followed by other values at line 1 column 4"},
+        {std::string("[1]\0", 4),
+         "parse error k: The document root must not be followed by other values at line 1 column 4"},
         {"", "parse error k: The document is empty at line 1 column 1"},
         {"[1,\n\n 1e999]", "parse error k: Number too big to be stored in double at line 3 column 2"},
     };
