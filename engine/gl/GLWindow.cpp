@@ -179,7 +179,11 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
     SDL_GL_MakeCurrent(window_, context_);
     if (!hidden) {
         SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
-        fitFrameToDisplay(shape);
+        // The window manager tells the size of its frame a moment after the window
+        // shows: pollEvents looks for it for a while.
+        shape_ = shape;
+        frameFitUntil_ = SDL_GetTicks64() + kFrameFitMs;
+        fitFrameToDisplay();
     }
     fullscreen_ = false;
     correctingShape_ = false;
@@ -222,17 +226,24 @@ void GLWindow::end() {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+    frameFitUntil_ = 0;
     if (sdlVideoInited_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         sdlVideoInited_ = false;
     }
 }
 
-void GLWindow::fitFrameToDisplay(WindowSize shape) {
+void GLWindow::fitFrameToDisplay() {
+    if (frameFitUntil_ == 0) return;
+    if (SDL_GetTicks64() > frameFitUntil_ || fullscreen_) {
+        frameFitUntil_ = 0;  // no frame said in time (no window manager): the window is all there is
+        return;
+    }
     WindowBorders b;
-    // Fails, or reports nothing, without a window manager: the window is then all there is.
     if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) return;
     if (b.top <= 0 && b.left <= 0 && b.bottom <= 0 && b.right <= 0) return;
+    frameFitUntil_ = 0;
+    const WindowSize shape = shape_;
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
@@ -428,6 +439,7 @@ bool GLWindow::pollEvents() {
     if (!window_) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
+    fitFrameToDisplay();
     return !quit_;
 }
 

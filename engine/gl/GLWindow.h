@@ -136,8 +136,9 @@ private:
     void updateSizes();
     /// A window the player resized to a shape outside the accepted ones is brought back.
     void keepAcceptedShape();
-    /// After the window manager has framed the window: shrinks it so that its frame fits too.
-    void fitFrameToDisplay(WindowSize shape);
+    /// Once the window manager has said how large its frame is: shrinks the window
+    /// so that the frame fits the display too, and centres the frame (once).
+    void fitFrameToDisplay();
     void onKey(const SDL_Event& e, bool pressed);
     /// Ends every touch still down as cancelled (the window lost the focus mid-touch).
     void cancelTouches();
@@ -154,6 +155,11 @@ private:
     /// True while a shape correction asked of the window manager has not been answered:
     /// a manager that refuses it is not asked again and again.
     bool correctingShape_ = false;
+    /// How long after opening a frame size from the window manager is still waited for, ms.
+    static constexpr unsigned kFrameFitMs = 1500;
+    /// The shape asked for at open; until when (SDL ticks) the frame is waited for, 0 once done.
+    WindowSize shape_;
+    unsigned long long frameFitUntil_ = 0;
     /// The window's place and size before full screen, restored after it.
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     bool requireDisplay_ = false;
