@@ -155,7 +155,9 @@ TEST_F(GLWindowSize, OpensAtTheLargestSixteenByTenThatFitsTheDisplay) {
     EXPECT_EQ(window->getWindowSize(), expected);
     expectDirectorFollowsTheDrawable();
     // The test display is 1280 × 800 without a window manager: the whole screen.
-    if (usable.w == 1280 && usable.h == 800 && b.top == 0) EXPECT_EQ(window->getWindowSize(), (WindowSize{1280, 800}));
+    if (usable.w == 1280 && usable.h == 800 && b.top == 0) {
+        EXPECT_EQ(window->getWindowSize(), (WindowSize{1280, 800}));
+    }
 }
 
 TEST_F(GLWindowSize, APlayerResizeKeepsWithinTheAcceptedShapes) {
