@@ -4,8 +4,10 @@
 
 #include "app/Director.h"
 #include "app/Game.h"
+#include "base/Log.h"
 #include "input/EventDispatcher.h"
 #include "player/Player.h"
+#include "ui/GameOver.h"
 #include "world/MapData.h"
 #include "world/ScrollableLayer.h"
 #include "world/Scroller.h"
@@ -64,33 +66,69 @@ void Autoplay::releaseJump() {
     jumpHeld_ = false;
 }
 
+void Autoplay::releaseAll() {
+    if (jumpHeld_) releaseJump();
+    if (firing_) {
+        dispatcher()->dispatchKey(eng::KeyCode::SHIFT_LEFT, false);
+        firing_ = false;
+    }
+}
+
+void Autoplay::tap(const eng::Vec2& at) {
+    dispatcher()->handleTouchBegin(TOUCH_ID, at);
+    dispatcher()->handleTouchEnd(TOUCH_ID, at);
+}
+
 void Autoplay::step(int frame) {
     Game* game = Game::current();
     if (!game || !game->isRunning()) return;
 
     if (game->getState() == Game::GAME_STATE_TITLE) {
+        gameOverFrames_ = 0;
+        sinceProgress_ = 0;
+        bestX_ = -1e30f;
         // Taps before the title is ready are ignored by the game, so keep tapping now and then.
         if (frame - lastTap_ >= TAP_INTERVAL) {
             const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-            const eng::Vec2 centre(visible.width / 2.f, visible.height / 2.f);
-            dispatcher()->handleTouchBegin(9, centre);
-            dispatcher()->handleTouchEnd(9, centre);
+            tap(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
             lastTap_ = frame;
         }
         return;
     }
+    if (game->getState() == Game::GAME_STATE_GAME_OVER) {
+        releaseAll();
+        // Once the screen has faded in, start again: the start button leads back to the title.
+        GameOver* screen = game->getGameOverLayer();
+        eng::Button* start = screen && screen->isVisible() ? screen->getStartButton() : nullptr;
+        if (!start) return;
+        if (++gameOverFrames_ < GAME_OVER_WAIT_FRAMES) return;
+        const eng::Size size = start->getContentSize();
+        tap(start->convertToWorldSpace(eng::Vec2(size.width / 2.f, size.height / 2.f)));
+        gameOverFrames_ = 0;  // tapped again after another wait if the screen is still there
+        return;
+    }
     if (game->getState() != Game::GAME_STATE_PLAYING) {
-        if (jumpHeld_) releaseJump();
-        if (firing_) {
-            dispatcher()->dispatchKey(eng::KeyCode::SHIFT_LEFT, false);
-            firing_ = false;
-        }
+        releaseAll();
         return;
     }
 
     if (!firing_) {
         dispatcher()->dispatchKey(eng::KeyCode::SHIFT_LEFT, true);
         firing_ = true;
+    }
+    Player* player = game->getPlayer();
+    if (player && Game::areDevKeysEnabled()) {
+        const float cell = 63.f;  // one ground cell, world units
+        if (player->getPositionX() > bestX_ + cell) {
+            bestX_ = player->getPositionX();
+            sinceProgress_ = 0;
+        } else if (++sinceProgress_ >= STUCK_FRAMES) {
+            eng::log("autoplay: the hero has been stuck at x %.0f for %d frames; K ends the run", bestX_, STUCK_FRAMES);
+            dispatcher()->dispatchKey(eng::KeyCode::K, true);
+            dispatcher()->dispatchKey(eng::KeyCode::K, false);
+            sinceProgress_ = 0;
+            return;
+        }
     }
     if (jumpHeld_ && ++jumpHeldFor_ >= JUMP_HOLD_FRAMES) {
         releaseJump();
@@ -100,7 +138,6 @@ void Autoplay::step(int frame) {
         --cooldown_;
         return;
     }
-    Player* player = game->getPlayer();
     if (!jumpHeld_ && player && lookAhead(*game, player->getPosition()) != Ahead::CLEAR) pressJump();
 }
 

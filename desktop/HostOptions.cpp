@@ -1,6 +1,10 @@
 #include "HostOptions.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace host {
 namespace {
@@ -18,9 +22,9 @@ bool toLong(const char* s, long& out) {
 
 const char* HostOptions::usage() {
     return "usage: rubblerun [--seed S] [--save PATH] [--assets DIR] [--frames N] [--screenshot PATH]\n"
-           "                 [--input FILE] [--autoplay] [--dev-keys]\n"
-           "       rubblerun --headless --frames N [--seed S] [--autoplay] [--input FILE] [--save PATH]\n"
-           "                 [--assets DIR]\n"
+           "                 [--input FILE] [--record FILE] [--autoplay] [--dev-keys]\n"
+           "       rubblerun --headless --frames N [--seed S] [--autoplay] [--input FILE] [--record FILE]\n"
+           "                 [--save PATH] [--assets DIR] [--dev-keys]\n"
            "       rubblerun --check-level FILE...\n"
            "       rubblerun --skeleton-viewer NAME ANIMATION [--frames N --screenshot PATH]\n";
 }
@@ -68,6 +72,10 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             const char* v = value("--input");
             if (!v) return false;
             inputFile = v;
+        } else if (a == "--record") {
+            const char* v = value("--record");
+            if (!v) return false;
+            recordFile = v;
         } else if (a == "--autoplay") {
             autoplay = true;
         } else if (a == "--dev-keys") {
@@ -101,6 +109,33 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
     if (!screenshotPath.empty() && frames < 0) {
         error = "--screenshot needs --frames N";
         return false;
+    }
+    if (!screenshotPath.empty() && headless) {
+        error = "--screenshot needs a window: a headless run draws no picture";
+        return false;
+    }
+    if (!recordFile.empty() && (checkLevel || !viewerSkeleton.empty())) {
+        error = "--record records a game run, not the level checker or the skeleton viewer";
+        return false;
+    }
+    if (!recordFile.empty() && recordFile == inputFile) {
+        error = "--record and --input name the same file";
+        return false;
+    }
+    return true;
+}
+
+bool HostOptions::checkPaths(std::string& error) const {
+    if (!assetsDir.empty()) {
+        struct stat st;
+        if (::stat(assetsDir.c_str(), &st) != 0) {
+            error = "--assets " + assetsDir + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            error = "--assets " + assetsDir + ": not a folder";
+            return false;
+        }
     }
     return true;
 }

@@ -14,6 +14,7 @@ struct HostOptions {
     std::string assetsDir;
     std::string screenshotPath;
     std::string inputFile;
+    std::string recordFile;  ///< --record FILE: every input of the run goes there
     bool autoplay = false;
     bool devKeys = false;
     std::vector<std::string> checkLevelFiles;
@@ -23,6 +24,8 @@ struct HostOptions {
 
     /// Parses argv; false with a message in `error` for bad flags.
     bool parse(int argc, char** argv, std::string& error);
+    /// Checks what the flags name on disk (the --assets folder); false with a message in `error`.
+    bool checkPaths(std::string& error) const;
     static const char* usage();
 };
 

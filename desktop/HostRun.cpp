@@ -4,10 +4,8 @@
 #include <cstdio>
 
 #include "AllocCounter.h"
-#include "Autoplay.h"
 #include "RunSummary.h"
 #include "SkeletonViewer.h"
-#include "app/AppDelegate.h"
 #include "app/Director.h"
 #include "app/Game.h"
 #include "app/RandomSeed.h"
@@ -26,6 +24,14 @@
 
 namespace host {
 
+namespace {
+
+std::string savePathOf(const HostOptions& options) {
+    return options.savePath.empty() ? eng::KeyValueStore::defaultPath() : options.savePath;
+}
+
+}  // namespace
+
 void prepareEnvironment(const HostOptions& options) {
     std::vector<std::string> paths;
     if (!options.assetsDir.empty()) paths.push_back(options.assetsDir);
@@ -33,8 +39,7 @@ void prepareEnvironment(const HostOptions& options) {
     paths.push_back(RR_SOURCE_ASSETS);
     eng::FileUtils::getInstance().setSearchPaths(paths);
 
-    const std::string save = options.savePath.empty() ? eng::KeyValueStore::defaultPath() : options.savePath;
-    eng::KeyValueStore::getInstance().open(save);
+    eng::KeyValueStore::getInstance().open(savePathOf(options));
 
     if (options.hasSeed) setRandomSeedOverride(options.seed);
     Game::setDevKeysEnabled(options.devKeys);
@@ -43,8 +48,12 @@ void prepareEnvironment(const HostOptions& options) {
 bool loadInputScript(const HostOptions& options, InputScript& script) {
     if (options.inputFile.empty()) return true;
     std::string text;
-    if (!eng::FileUtils::readFile(options.inputFile, text)) {
-        std::fprintf(stderr, "rubblerun: cannot read input file %s\n", options.inputFile.c_str());
+    const eng::FileUtils::ReadResult read = eng::FileUtils::readFile(options.inputFile, text, kMaxInputFileBytes);
+    if (!read) {
+        const char* why = "cannot be read (a folder, no permission or an I/O error)";
+        if (read.status == eng::FileUtils::ReadStatus::MISSING) why = "no such file";
+        if (read.status == eng::FileUtils::ReadStatus::TOO_LARGE) why = "larger than 64 MiB, the most an input file may hold";
+        std::fprintf(stderr, "rubblerun: cannot read input file %s: %s\n", options.inputFile.c_str(), why);
         return false;
     }
     std::vector<std::string> errors;
@@ -54,6 +63,35 @@ bool loadInputScript(const HostOptions& options, InputScript& script) {
     }
     return true;
 }
+
+bool openRecorder(const HostOptions& options, InputRecorder& recorder) {
+    if (options.recordFile.empty()) return true;
+    InputRecorder::Header header;
+    header.seed = options.seed;
+    header.savePath = savePathOf(options);
+    header.devKeys = Game::areDevKeysEnabled();
+    header.autoplay = options.autoplay;
+    std::string error;
+    if (!recorder.open(options.recordFile, header, error)) {
+        std::fprintf(stderr, "rubblerun: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// --- the application object --------------------------------------------------------------------
+
+void HostApp::applicationDidEnterBackground() {
+    if (recorder_) recorder_->noteApp(true);
+    AppDelegate::applicationDidEnterBackground();
+}
+
+void HostApp::applicationWillEnterForeground() {
+    if (recorder_) recorder_->noteApp(false);
+    AppDelegate::applicationWillEnterForeground();
+}
+
+// --- inputs of a run ---------------------------------------------------------------------------
 
 namespace {
 
@@ -67,60 +105,118 @@ eng::KeyCode keyFor(const std::string& name) {
     return eng::KeyCode::NONE;
 }
 
+eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
+
 }  // namespace
 
-void feedScriptedInputs(const InputScript& script, int frame, size_t& next) {
-    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
-    while (next < script.inputs.size() && script.inputs[next].frame <= frame) {
-        const ScriptedInput& in = script.inputs[next++];
-        if (in.kind == ScriptedInput::Kind::KEY) {
-            dispatcher->dispatchKey(keyFor(in.key), in.phase == ScriptedInput::Phase::DOWN);
-        } else {
+RunInputs::RunInputs(const HostOptions& options, const InputScript& script, InputRecorder* recorder)
+    : script_(script), recorder_(recorder && recorder->isOpen() ? recorder : nullptr), autoplay_(options.autoplay) {
+    if (recorder_) dispatcher()->setInputObserver(recorder_);
+}
+
+RunInputs::~RunInputs() {
+    if (recorder_) dispatcher()->setInputObserver(nullptr);
+}
+
+void RunInputs::beginFrame(int frame) {
+    frame_ = frame;
+    if (recorder_) recorder_->setFrame(frame);
+}
+
+void RunInputs::apply(const ScriptedInput& in) {
+    switch (in.kind) {
+        case ScriptedInput::Kind::KEY:
+            dispatcher()->dispatchKey(keyFor(in.key), in.phase == ScriptedInput::Phase::DOWN);
+            break;
+        case ScriptedInput::Kind::TOUCH: {
             const eng::Vec2 p(in.x, in.y);
             switch (in.phase) {
-                case ScriptedInput::Phase::BEGAN: dispatcher->handleTouchBegin(in.touchId, p); break;
-                case ScriptedInput::Phase::MOVED: dispatcher->handleTouchMove(in.touchId, p); break;
-                default: dispatcher->handleTouchEnd(in.touchId, p); break;
+                case ScriptedInput::Phase::BEGAN: dispatcher()->handleTouchBegin(in.touchId, p); break;
+                case ScriptedInput::Phase::MOVED: dispatcher()->handleTouchMove(in.touchId, p); break;
+                case ScriptedInput::Phase::CANCELLED: dispatcher()->handleTouchesCancel(1, &in.touchId, &p); break;
+                default: dispatcher()->handleTouchEnd(in.touchId, p); break;
             }
+            break;
         }
+        case ScriptedInput::Kind::FRAME_TIME:
+            hasScriptFrameTime_ = true;
+            scriptFrameTime_ = in.frameTime;
+            break;
+        case ScriptedInput::Kind::APP:
+            if (eng::Application* app = eng::Application::getInstance()) {
+                if (in.phase == ScriptedInput::Phase::BACKGROUND) app->applicationDidEnterBackground();
+                else app->applicationWillEnterForeground();
+            }
+            break;
     }
 }
+
+float RunInputs::feed(float defaultDt) {
+    while (next_ < script_.inputs.size() && script_.inputs[next_].frame <= frame_) apply(script_.inputs[next_++]);
+    if (autoplay_) autoplayer_.step(frame_);
+    const float dt = hasScriptFrameTime_ ? scriptFrameTime_ : defaultDt;
+    if (recorder_) recorder_->noteFrameTime(dt);
+    return dt;
+}
+
+void RunInputs::endFrame() {
+    if (recorder_) recorder_->endFrame();
+}
+
+// --- the headless run ----------------------------------------------------------------------------
 
 int runHeadless(const HostOptions& options, const InputScript& script) {
     eng::Director* director = eng::Director::getInstance();
     director->setOpenGLView(eng::NullGLView::create("My Game"));
 
-    AppDelegate app;
+    InputRecorder recorder;
+    if (!openRecorder(options, recorder)) return EXIT_BAD_FLAGS;
+    HostApp app;
+    app.setRecorder(&recorder);
     app.initGLContextAttrs();
-    if (!options.viewerSkeleton.empty()) startSkeletonViewer(options);
-    else if (!app.applicationDidFinishLaunching()) return 1;
+    if (!options.viewerSkeleton.empty()) {
+        std::string error;
+        if (!startSkeletonViewer(options, error)) {
+            std::fprintf(stderr, "rubblerun: %s\n", error.c_str());
+            return EXIT_FAILED;
+        }
+    } else if (!app.applicationDidFinishLaunching()) {
+        return EXIT_FAILED;
+    }
 
     RunSummary summary;
     summary.frames = options.frames;
+    summary.seed = options.seed;
     summary.updateMs.reserve((size_t)options.frames);
     summary.noteState("none");
-    Autoplay autoplay;
+    RunInputs inputs(options, script, &recorder);
 
     constexpr float FRAME_TIME = 1.f / 60.f;
     // Steady play starts after the gameplay scene's first frames: pools warm, sheets loaded.
     constexpr int WARM_UP_FRAMES = 120;
     int gameFrames = 0;
-    size_t nextInput = 0;
     for (int frame = 0; frame < options.frames; ++frame) {
-        feedScriptedInputs(script, frame, nextInput);
-        if (options.autoplay) autoplay.step(frame);
+        inputs.beginFrame(frame);
+        Game* before = Game::current();
+        const bool counting = isAllocCounting();
+        // The game-over screen's buttons lead back to the title, which builds its
+        // screen again: bookkeeping between runs, not steady play.
+        const bool inGameOver = before && before->getState() == Game::GAME_STATE_GAME_OVER;
+        if (inGameOver) setAllocCounting(false);
+        const float dt = inputs.feed(FRAME_TIME);
+        if (inGameOver) setAllocCounting(counting);
 
         // The first game-over frame saves the run and builds the game-over screen,
         // once per game over: bookkeeping, not steady play.
-        Game* before = Game::current();
+        before = Game::current();
         const bool gameOverStarts = before && before->getState() == Game::GAME_STATE_GAME_OVER &&
                                     before->getGameOverLayer() && !before->getGameOverLayer()->isVisible();
-        const bool counting = isAllocCounting();
         if (gameOverStarts) setAllocCounting(false);
         const auto start = std::chrono::steady_clock::now();
-        director->mainLoop(FRAME_TIME);
+        director->mainLoop(dt);
         if (gameOverStarts) setAllocCounting(counting);
         summary.updateMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        inputs.endFrame();
 
         if (Game* game = Game::current()) {
             if (game->isRunning()) {
@@ -138,13 +234,14 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
         }
     }
     setAllocCounting(false);
+    eng::flushRepeatedLogs();
+    recorder.close(options.frames);
     summary.allocsInPlay = allocCount();
-    summary.seed = lastRandomSeed();
     summary.drawCalls = director->getLastFrameStats().drawCalls;
     summary.quads = director->getLastFrameStats().quads;
     std::printf("%s\n", summary.toJson().c_str());
     std::fflush(stdout);
-    return 0;
+    return EXIT_OK;
 }
 
 }  // namespace host

@@ -1,6 +1,9 @@
 #include "InputScript.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 
 namespace host {
@@ -19,18 +22,33 @@ bool parseInt(const std::string& s, int& out) {
     }
 }
 
-bool parseFloat(const std::string& s, float& out) {
+/// A finite number of at most `limit` in magnitude.
+bool parseFloat(const std::string& s, float& out, float limit) {
     if (s.empty()) return false;
     size_t pos = 0;
     try {
-        out = std::stof(s, &pos);
-        return pos == s.size();
+        const float v = std::stof(s, &pos);
+        if (pos != s.size() || !std::isfinite(v) || std::fabs(v) > limit) return false;
+        out = v;
+        return true;
     } catch (...) {
         return false;
     }
 }
 
 const char* const kKeys[] = {"shift", "space", "escape", "c", "d", "k"};
+
+/// Touches far off the screen are not something a finger does (design units).
+constexpr float kMaxCoordinate = 100000.f;
+
+const char* touchPhaseName(ScriptedInput::Phase p) {
+    switch (p) {
+        case ScriptedInput::Phase::BEGAN: return "began";
+        case ScriptedInput::Phase::MOVED: return "moved";
+        case ScriptedInput::Phase::CANCELLED: return "cancelled";
+        default: return "ended";
+    }
+}
 
 }  // namespace
 
@@ -41,8 +59,11 @@ bool InputScript::parse(const std::string& text, std::vector<std::string>& error
     std::string line;
     int lineNo = 0;
     bool ok = true;
+    // A file that is not an input file at all would give a message per line: the first few tell.
+    constexpr int kMaxMessages = 20;
+    int bad = 0;
     auto fail = [&](const std::string& why) {
-        errors.push_back("line " + std::to_string(lineNo) + ": " + why);
+        if (++bad <= kMaxMessages) errors.push_back("line " + std::to_string(lineNo) + ": " + why);
         ok = false;
     };
     while (std::getline(lines, line)) {
@@ -56,7 +77,7 @@ bool InputScript::parse(const std::string& text, std::vector<std::string>& error
 
         ScriptedInput in;
         if (!parseInt(w[0], in.frame)) { fail("bad frame number '" + w[0] + "'"); continue; }
-        if (w.size() < 2) { fail("missing 'key' or 'touch'"); continue; }
+        if (w.size() < 2) { fail("missing 'key', 'touch', 'dt' or 'app'"); continue; }
         if (w[1] == "key") {
             in.kind = ScriptedInput::Kind::KEY;
             if (w.size() != 4) { fail("expected: FRAME key down|up NAME"); continue; }
@@ -64,7 +85,8 @@ bool InputScript::parse(const std::string& text, std::vector<std::string>& error
             else if (w[2] == "up") in.phase = ScriptedInput::Phase::UP;
             else { fail("key phase must be down or up, not '" + w[2] + "'"); continue; }
             std::string name = w[3];
-            std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](char c) { return (char)std::tolower((unsigned char)c); });
             if (std::find(std::begin(kKeys), std::end(kKeys), name) == std::end(kKeys)) {
                 fail("unknown key '" + w[3] + "' (shift, space, escape, c, d, k)");
                 continue;
@@ -73,22 +95,68 @@ bool InputScript::parse(const std::string& text, std::vector<std::string>& error
             if (name == "c" || name == "k") pressesDevKeys = true;
         } else if (w[1] == "touch") {
             in.kind = ScriptedInput::Kind::TOUCH;
-            if (w.size() != 6) { fail("expected: FRAME touch began|moved|ended ID X Y"); continue; }
+            if (w.size() != 6) { fail("expected: FRAME touch began|moved|ended|cancelled ID X Y"); continue; }
             if (w[2] == "began") in.phase = ScriptedInput::Phase::BEGAN;
             else if (w[2] == "moved") in.phase = ScriptedInput::Phase::MOVED;
             else if (w[2] == "ended") in.phase = ScriptedInput::Phase::ENDED;
-            else { fail("touch phase must be began, moved or ended, not '" + w[2] + "'"); continue; }
-            if (!parseInt(w[3], in.touchId) || in.touchId > 9) { fail("bad touch id '" + w[3] + "' (0-9)"); continue; }
-            if (!parseFloat(w[4], in.x) || !parseFloat(w[5], in.y)) { fail("bad coordinates"); continue; }
+            else if (w[2] == "cancelled") in.phase = ScriptedInput::Phase::CANCELLED;
+            else { fail("touch phase must be began, moved, ended or cancelled, not '" + w[2] + "'"); continue; }
+            if (!parseInt(w[3], in.touchId) || in.touchId > kMaxTouchId) {
+                fail("bad touch id '" + w[3] + "' (0-" + std::to_string(kMaxTouchId) + ")");
+                continue;
+            }
+            if (!parseFloat(w[4], in.x, kMaxCoordinate) || !parseFloat(w[5], in.y, kMaxCoordinate)) {
+                fail("bad coordinates");
+                continue;
+            }
+        } else if (w[1] == "dt") {
+            in.kind = ScriptedInput::Kind::FRAME_TIME;
+            if (w.size() != 3) { fail("expected: FRAME dt SECONDS"); continue; }
+            if (!parseFloat(w[2], in.frameTime, kMaxFrameTime) || in.frameTime < 0.f) {
+                fail("bad frame time '" + w[2] + "' (0 to 1 s)");
+                continue;
+            }
+        } else if (w[1] == "app") {
+            in.kind = ScriptedInput::Kind::APP;
+            if (w.size() != 3) { fail("expected: FRAME app background|foreground"); continue; }
+            if (w[2] == "background") in.phase = ScriptedInput::Phase::BACKGROUND;
+            else if (w[2] == "foreground") in.phase = ScriptedInput::Phase::FOREGROUND;
+            else { fail("app event must be background or foreground, not '" + w[2] + "'"); continue; }
         } else {
-            fail("expected 'key' or 'touch', not '" + w[1] + "'");
+            fail("expected 'key', 'touch', 'dt' or 'app', not '" + w[1] + "'");
             continue;
         }
         inputs.push_back(in);
     }
+    if (bad > kMaxMessages) errors.push_back(std::to_string(bad - kMaxMessages) + " more bad lines");
     std::stable_sort(inputs.begin(), inputs.end(),
                      [](const ScriptedInput& a, const ScriptedInput& b) { return a.frame < b.frame; });
     return ok;
+}
+
+int InputScript::format(const ScriptedInput& in, char* out, size_t size) {
+    // %.9g: nine significant digits read back to the same float.
+    int n = 0;
+    switch (in.kind) {
+        case ScriptedInput::Kind::KEY:
+            n = std::snprintf(out, size, "%d key %s %s", in.frame, in.phase == ScriptedInput::Phase::DOWN ? "down" : "up",
+                              in.key.c_str());
+            break;
+        case ScriptedInput::Kind::TOUCH:
+            n = std::snprintf(out, size, "%d touch %s %d %.9g %.9g", in.frame, touchPhaseName(in.phase), in.touchId,
+                              (double)in.x, (double)in.y);
+            break;
+        case ScriptedInput::Kind::FRAME_TIME:
+            n = std::snprintf(out, size, "%d dt %.9g", in.frame, (double)in.frameTime);
+            break;
+        case ScriptedInput::Kind::APP:
+            n = std::snprintf(out, size, "%d app %s", in.frame,
+                              in.phase == ScriptedInput::Phase::BACKGROUND ? "background" : "foreground");
+            break;
+    }
+    if (n < 0) n = 0;
+    if (size > 0 && (size_t)n >= size) n = (int)size - 1;
+    return n;
 }
 
 }  // namespace host

@@ -1,10 +1,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "Autoplay.h"
 #include "HostRun.h"
 #include "SkeletonViewer.h"
-#include "app/AppDelegate.h"
 #include "app/Director.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
@@ -17,9 +15,6 @@
 
 namespace host {
 
-/// Exit code of a windowed run that could not open a window (scripts/play then runs headless).
-constexpr int EXIT_NO_DISPLAY = 3;
-
 int runWindowed(const HostOptions& options, const InputScript& script) {
 #if defined(__SANITIZE_ADDRESS__)
     // The display, sound and GL drivers keep blocks (some in JIT code) that no
@@ -27,9 +22,12 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
     // and the tests, so a sanitized windowed run does not check for leaks.
     __lsan_disable();
 #endif
+    InputRecorder recorder;
+    if (!openRecorder(options, recorder)) return EXIT_BAD_FLAGS;
     eng::GLWindow* window = eng::GLWindow::create();
     window->retain();
-    AppDelegate app;
+    HostApp app;
+    app.setRecorder(&recorder);
     app.initGLContextAttrs();
     window->setRequireDisplay(true);
     if (!window->open("Rubble Run", 1280, 800)) {
@@ -42,31 +40,42 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
     if (std::unique_ptr<eng::SdlAudioBackend> audio = eng::SdlAudioBackend::create())
         eng::AudioEngine::getInstance().setBackend(std::move(audio));
     if (!options.viewerSkeleton.empty()) {
-        startSkeletonViewer(options);
+        std::string error;
+        if (!startSkeletonViewer(options, error)) {
+            std::fprintf(stderr, "rubblerun: %s\n", error.c_str());
+            eng::AudioEngine::getInstance().setBackend(nullptr);
+            window->end();
+            eng::Director::getInstance()->setRenderBackend(nullptr);
+            return EXIT_FAILED;
+        }
     } else if (!app.applicationDidFinishLaunching()) {
         window->release();
-        return 1;
+        return EXIT_FAILED;
     }
 
     eng::Director* director = eng::Director::getInstance();
-    Autoplay autoplay;
-    size_t nextInput = 0;
+    RunInputs inputs(options, script, &recorder);
     // With a frame count the run is repeatable: fixed 1/60 s frames, as headless.
     const bool fixedFrames = options.frames >= 0;
-    int exitCode = 0;
-    for (int frame = 0; window->pollEvents(); ++frame) {
+    int exitCode = EXIT_OK;
+    int frame = 0;
+    for (;; ++frame) {
         if (fixedFrames && frame >= options.frames) break;
-        feedScriptedInputs(script, frame, nextInput);
-        if (options.autoplay) autoplay.step(frame);
-        const float dt = window->frameDelta();
+        inputs.beginFrame(frame);  // the window's events belong to this frame
+        if (!window->pollEvents()) break;
+        const float windowDt = window->frameDelta();
+        const float dt = inputs.feed(fixedFrames ? 1.f / 60.f : windowDt);
         const bool last = fixedFrames && frame == options.frames - 1;
         if (last && !options.screenshotPath.empty()) window->requestScreenshot(options.screenshotPath);
-        director->mainLoop(fixedFrames ? 1.f / 60.f : dt);
+        director->mainLoop(dt);
+        inputs.endFrame();
         if (last && !options.screenshotPath.empty() && window->hasPendingScreenshot()) {
             // The frame was not presented (animation stopped): take what is in the back buffer.
-            if (!window->screenshot(options.screenshotPath)) exitCode = 1;
+            if (!window->screenshot(options.screenshotPath)) exitCode = EXIT_FAILED;
         }
     }
+    eng::flushRepeatedLogs();
+    recorder.close(frame);
     eng::AudioEngine::getInstance().setBackend(nullptr);  // frees the device before SDL goes
     window->end();
     // The gameplay scene lives until the process ends, as on the phone; only the

@@ -2,6 +2,7 @@
 // run on the null back-end that prints a run summary, or the level checker.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 
 #include "HostOptions.h"
@@ -14,10 +15,14 @@ int main(int argc, char** argv) {
     if (!options.parse(argc, argv, error)) {
         if (error == "help") {
             std::fputs(host::HostOptions::usage(), stdout);
-            return 0;
+            return host::EXIT_OK;
         }
         std::fprintf(stderr, "rubblerun: %s\n%s", error.c_str(), host::HostOptions::usage());
-        return 2;
+        return host::EXIT_BAD_FLAGS;
+    }
+    if (!options.checkPaths(error)) {
+        std::fprintf(stderr, "rubblerun: %s\n", error.c_str());
+        return host::EXIT_BAD_FLAGS;
     }
 
     if (options.checkLevel) {
@@ -25,8 +30,15 @@ int main(int argc, char** argv) {
         return runLevelChecker(options.checkLevelFiles, std::cout);
     }
 
+    // The seed is fixed here, not when the gameplay scene seeds the generator,
+    // so that the run summary and a recorded run name it however short the run.
+    if (!options.hasSeed) {
+        options.seed = (long)std::time(nullptr);
+        options.hasSeed = true;
+    }
+
     host::InputScript script;
-    if (!host::loadInputScript(options, script)) return 2;
+    if (!host::loadInputScript(options, script)) return host::EXIT_BAD_FLAGS;
     if (script.pressesDevKeys) options.devKeys = true;
 
     host::prepareEnvironment(options);

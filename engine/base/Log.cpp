@@ -15,7 +15,8 @@ struct LogState {
     std::recursive_mutex mutex;  // recursive: a sink may log
     LogSink sink;
     bool quiet = false;
-    RepeatedLogSite* repeatedSites = nullptr;  ///< chain of the sites that have logged
+    RepeatedLogSite* repeatedSites = nullptr;  ///< chain of the sites that have logged, first first
+    RepeatedLogSite* lastRepeatedSite = nullptr;
 };
 
 LogState& state() {
@@ -95,8 +96,9 @@ void RepeatedLogSite::log(const char* format, ...) {
     if (n < 0) std::snprintf(text_, sizeof text_, "(log format error)");
     for (size_t len = std::strlen(text_); len > 0 && (text_[len - 1] == '\n' || text_[len - 1] == '\r');)
         text_[--len] = '\0';
-    next_ = s.repeatedSites;
-    s.repeatedSites = this;
+    if (s.lastRepeatedSite) s.lastRepeatedSite->next_ = this;
+    else s.repeatedSites = this;
+    s.lastRepeatedSite = this;
     logged_.store(true, std::memory_order_release);
     vlog(format, copy);  // the whole line, even when the kept copy is cut
     va_end(copy);

@@ -212,6 +212,7 @@ int EventDispatcher::getActiveTouchCount() const {
 }
 
 void EventDispatcher::handleTouchesBegin(int count, const int ids[], const Vec2 locations[]) {
+    if (observer_ && depth_ == 0) observer_->onTouches(EventTouch::EventCode::BEGAN, count, ids, locations);
     batch_.clear();
     for (int i = 0; i < count; ++i) {
         Touch* t = findTouch(ids[i]);
@@ -234,11 +235,13 @@ void EventDispatcher::batchKnownTouches(int count, const int ids[], const Vec2 l
 }
 
 void EventDispatcher::handleTouchesMove(int count, const int ids[], const Vec2 locations[]) {
+    if (observer_ && depth_ == 0) observer_->onTouches(EventTouch::EventCode::MOVED, count, ids, locations);
     batchKnownTouches(count, ids, locations);
     dispatchTouches(EventTouch::EventCode::MOVED);
 }
 
 void EventDispatcher::handleTouchesEnd(int count, const int ids[], const Vec2 locations[]) {
+    if (observer_ && depth_ == 0) observer_->onTouches(EventTouch::EventCode::ENDED, count, ids, locations);
     batchKnownTouches(count, ids, locations);
     // Freed before the dispatch so a handler that starts a touch can reuse the slot;
     // the Touch objects keep their locations until then.
@@ -247,6 +250,7 @@ void EventDispatcher::handleTouchesEnd(int count, const int ids[], const Vec2 lo
 }
 
 void EventDispatcher::handleTouchesCancel(int count, const int ids[], const Vec2 locations[]) {
+    if (observer_ && depth_ == 0) observer_->onTouches(EventTouch::EventCode::CANCELLED, count, ids, locations);
     batchKnownTouches(count, ids, locations);
     for (Touch* t : batch_) freeTouch(t);
     dispatchTouches(EventTouch::EventCode::CANCELLED);
@@ -340,6 +344,7 @@ void EventDispatcher::dispatchTouches(EventTouch::EventCode code) {
 // --- keys ---------------------------------------------------------------------------------------------------
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
+    if (observer_ && depth_ == 0) observer_->onKey(code, pressed);
     if (!enabled_) return;
     if (depth_ >= kMaxDepth) {
         log("EventDispatcher: dispatch nested too deeply; key dropped");

@@ -24,6 +24,16 @@ namespace eng {
 
 class Node;
 
+/// Sees every input a host injects, before it is dispatched; a host records
+/// runs with it. Input injected from inside a handler is not shown (a replay
+/// makes it again).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void onTouches(EventTouch::EventCode code, int count, const int ids[], const Vec2 locations[]) = 0;
+    virtual void onKey(KeyCode code, bool pressed) = 0;
+};
+
 class EventDispatcher {
 public:
     /// Most fingers tracked at once; further ones are ignored (logged).
@@ -58,6 +68,8 @@ public:
     /// Ends every finger still down (sent as cancelled), e.g. when the window loses focus.
     void cancelAllTouches();
     int getActiveTouchCount() const;
+    /// Null: none. The observer is not owned.
+    void setInputObserver(InputObserver* observer) { observer_ = observer; }
 
 private:
     struct Entry {
@@ -93,6 +105,7 @@ private:
     bool enabled_ = true;
     bool hasRemoved_ = false;
     unsigned nextIndex_ = 0;
+    InputObserver* observer_ = nullptr;
 
     Touch touches_[kMaxTouches];
     bool touchUsed_[kMaxTouches] = {};
