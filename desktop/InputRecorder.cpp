@@ -25,7 +25,7 @@ bool InputRecorder::open(const std::string& path, const Header& header, std::str
     path_ = path;
     header_ = header;
     frame_ = 0;
-    lastFrameTime_ = 1.f / 60.f;
+    lastFrameTime_ = -1.f;
     std::fprintf(file_,
                  "# Rubble Run, a recorded run: every input, one per line (the --input format).\n"
                  "# build: %s\n"

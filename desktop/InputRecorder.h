@@ -2,9 +2,9 @@
 // Writes every input of a run to a file in the input-file format (see
 // InputScript.h), so that the run can be played again exactly with --input:
 // touches and keys from the window, the input file and the scripted player
-// alike (it sees them at the engine's event dispatcher), frame times that
-// differ from the previous frame's, and the window going to the background
-// and coming back. A header comment names the build and the seed.
+// alike (it sees them at the engine's event dispatcher), the first frame's
+// time and every frame time that differs from the previous one, and the
+// window going to the background and coming back. A header comment names the build and the seed.
 //
 // Lines are written as they come and flushed at the end of every frame that
 // wrote one, so a run that crashes leaves its inputs up to the crash.
@@ -58,7 +58,9 @@ private:
     std::string path_;
     Header header_;
     int frame_ = 0;
-    float lastFrameTime_ = 1.f / 60.f;  ///< what a replay uses until a dt line says otherwise
+    /// The frame time last written; none at first, so the file pins the first frame's time
+    /// and a replay does not depend on what the replaying host would take by default.
+    float lastFrameTime_ = -1.f;
     bool wrote_ = false;
 };
 

@@ -74,6 +74,7 @@ TEST(RecordReplay, TouchesKeysAndAGameOverPlayAgainExactly) {
     const std::string text = readText(record);
     EXPECT_NE(text.find("# seed: 21\n"), std::string::npos) << text;
     EXPECT_NE(text.find("# build: "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n0 dt 0.0166666675\n"), std::string::npos) << "the frame time is pinned: " << text;
     EXPECT_NE(text.find("730 touch moved 1 950 420.5\n"), std::string::npos) << text;
     EXPECT_NE(text.find("900 key down k\n"), std::string::npos) << text;
 
