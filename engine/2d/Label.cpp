@@ -53,16 +53,34 @@ Label::~Label() {
         if (t) t->release();
 }
 
+Label* Label::createWithFont(const BMFont* font, const std::string& text, TextHAlignment alignment,
+                             int maxLineWidth) {
+    auto* l = new Label();
+    if (!l->initWithFont(font, "(font)", text, alignment, maxLineWidth)) {
+        delete l;
+        return nullptr;
+    }
+    l->autorelease();
+    return l;
+}
+
 bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
                            int maxLineWidth) {
-    font_ = BMFont::get(fntFile);
-    if (!font_) {
+    const BMFont* font = BMFont::get(fntFile);
+    if (!font) {
         log("label: cannot use the font \"%s\"", fntFile.c_str());
         return false;
     }
+    return initWithFont(font, fntFile, text, alignment, maxLineWidth);
+}
+
+bool Label::initWithFont(const BMFont* font, const std::string& nameForLog, const std::string& text,
+                         TextHAlignment alignment, int maxLineWidth) {
+    if (!font) return false;
+    font_ = font;
     for (const std::string& page : font_->pages) {
         Texture2D* t = page.empty() ? nullptr : TextureCache::getInstance()->addImage(font_->directory + page);
-        if (!t && !page.empty()) log("label: page \"%s\" of \"%s\" is missing", page.c_str(), fntFile.c_str());
+        if (!t && !page.empty()) log("label: page \"%s\" of \"%s\" is missing", page.c_str(), nameForLog.c_str());
         if (t) t->retain();
         pageTextures_.push_back(t);
     }

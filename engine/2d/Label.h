@@ -29,10 +29,17 @@ public:
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
                                    TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
 
+    /// With a font parsed elsewhere (tools and tests): the caller keeps `font` alive for the
+    /// label's life. Page pictures are looked up in the font's directory. Null for no font.
+    static Label* createWithFont(const BMFont* font, const std::string& text,
+                                 TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
+
     Label();
     ~Label() override;
     bool initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
                         int maxLineWidth);
+    bool initWithFont(const BMFont* font, const std::string& nameForLog, const std::string& text,
+                      TextHAlignment alignment, int maxLineWidth);
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }

@@ -242,6 +242,13 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = framesOfFile_.find(plist);
     if (it == framesOfFile_.end()) return;
     for (const std::string& name : it->second) removeSpriteFrameByName(name);
+    // Aliases of the removed frames go with them.
+    for (auto a = aliases_.begin(); a != aliases_.end();) {
+        if (it->second.count(a->second) && !frames_.count(a->second))
+            a = aliases_.erase(a);
+        else
+            ++a;
+    }
     framesOfFile_.erase(it);
 }
 
