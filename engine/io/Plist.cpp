@@ -147,6 +147,8 @@ ValueMap parseTree(const pugi::xml_node& root, bool& truncated) {
 
 ValueMap parsePlist(const std::string& xml, const std::string& nameForLog) {
     const char* label = nameForLog.empty() ? "(text)" : nameForLog.c_str();
+    // pugixml parses without recursion and frees a whole document page by page; only
+    // removing nodes one by one would recurse on depth, and nothing here does.
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
     if (!res) {
