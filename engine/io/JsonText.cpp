@@ -29,8 +29,8 @@ public:
     bool Uint64(uint64_t u) { return doc_.Uint64(u); }
     bool Double(double d) { return doc_.Double(d); }
     bool RawNumber(const char* s, SizeType n, bool copy) { return doc_.RawNumber(s, n, copy); }
-    bool String(const char* s, SizeType n, bool copy) { return doc_.String(s, n, copy); }
-    bool Key(const char* s, SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+    bool String(const char* s, SizeType n, bool copy) { return checkText(s, n) && doc_.String(s, n, copy); }
+    bool Key(const char* s, SizeType n, bool copy) { return checkText(s, n) && doc_.Key(s, n, copy); }
     bool StartObject() { return enter() && doc_.StartObject(); }
     bool EndObject(SizeType members) {
         --depth_;
@@ -43,8 +43,22 @@ public:
     }
 
     bool tooDeep() const { return tooDeep_; }
+    bool loneSurrogate() const { return loneSurrogate_; }
 
 private:
+    /// The text itself is checked as UTF-8 while it is read, but an escaped
+    /// lone low surrogate ("\udc00") decodes to bytes that are not UTF-8: such a
+    /// string would be written back as is and make the saved value unreadable.
+    bool checkText(const char* s, SizeType n) {
+        for (SizeType i = 0; i + 1 < n; ++i) {
+            if (static_cast<unsigned char>(s[i]) == 0xED && static_cast<unsigned char>(s[i + 1]) >= 0xA0) {
+                loneSurrogate_ = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool enter() {
         if (depth_ >= JSON_MAX_DEPTH) {
             tooDeep_ = true;
@@ -57,6 +71,7 @@ private:
     rapidjson::Document& doc_;
     unsigned depth_ = 0;
     bool tooDeep_ = false;
+    bool loneSurrogate_ = false;
 };
 
 /// Runs the reader over the text for GenericDocument::Populate, which keeps
@@ -75,9 +90,13 @@ public:
         rapidjson::ParseResult result = reader.Parse<flags>(in, handler);
         if (result.IsError()) {
             offset_ = result.Offset();
-            what_ = handler.tooDeep() && result.Code() == rapidjson::kParseErrorTermination
-                        ? "nesting deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels"
-                        : std::string(rapidjson::GetParseError_En(result.Code()));
+            if (handler.tooDeep() && result.Code() == rapidjson::kParseErrorTermination) {
+                what_ = "nesting deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels";
+            } else if (handler.loneSurrogate() && result.Code() == rapidjson::kParseErrorTermination) {
+                what_ = "a string escapes a lone surrogate";
+            } else {
+                what_ = rapidjson::GetParseError_En(result.Code());
+            }
             return false;
         }
         // The reader stops after the root value: anything but white space after

@@ -45,6 +45,7 @@ std::vector<hostile::Input> inputs() {
         {"NUL byte after a document", std::string("[\"hero\"]\0[1]", 11)},
         {"invalid UTF-8 in a string", "[\"\xff\xfe\"]"},
         {"lone surrogate escape", "[\"\\ud800\"]"},
+        {"lone low surrogate escape", "[\"hero\", \"\\udee1\"]"},
         {"one level deeper than allowed", nested("[", "]", eng::JSON_MAX_DEPTH + 1)},
         {"deep mixed nesting", hostile::repeat("[{\"a\":", hostile::DEEP / 2)},
         {"byte order mark then nothing", "\xef\xbb\xbf"},
@@ -195,6 +196,7 @@ TEST(JsonText, DepthLimitTrailingBytesAndFailureDetails) {
         EXPECT_TRUE(eng::parseJsonText("\xef\xbb\xbf {\"a\": [1, 2.5, \"x\", null]}\r\n", doc, "bom"));
         ASSERT_TRUE(doc.IsObject());
         EXPECT_EQ(doc["a"].Size(), 4u);
+        EXPECT_TRUE(eng::parseJsonText("[\"\\ud83d\\ude00\"]", doc, "surrogate pair"));
         EXPECT_TRUE(log.lines.empty()) << log.text();
     }
     struct Case {
@@ -208,6 +210,8 @@ TEST(JsonText, DepthLimitTrailingBytesAndFailureDetails) {
          "parse error k: The document root must not be followed by other values at line 1 column 4"},
         {"", "parse error k: The document is empty at line 1 column 1"},
         {"[1,\n\n 1e999]", "parse error k: Number too big to be stored in double at line 3 column 2"},
+        // Decodes to bytes that are not UTF-8: saved back, the value could not be read again.
+        {"[\"ab\\udc00\"]", "parse error k: a string escapes a lone surrogate at line 1 column 12"},
     };
     for (const Case& c : cases) {
         eng::JsonParseFailure failure;
