@@ -8,15 +8,20 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <pugixml.hpp>
 
 #include "data/Gamedata.h"
 #include "data/LevelsData.h"
+#include "data/ObjectsData.h"
 #include "io/FileUtils.h"
 #include "io/TMXMap.h"
 #include "world/LevelChecker.h"
 #include "world/MapData.h"
 #include "world/MapDatas.h"
+#include "world/TileData.h"
 
 namespace {
 
@@ -71,6 +76,128 @@ TEST_F(ShippedChunks, ListsCoverEveryDifficultyAndBothVehicleKinds) {
         size_t count = 0;
         for (const auto& list : byKind.at(kind)) count += list.second.size();
         EXPECT_GE(count, 3u) << kind;
+    }
+}
+
+/// The shipped chunks' tileset, read apart: tile id -> (class, "layer" property).
+struct TilesetKinds {
+    std::map<int, std::pair<std::string, std::string>> tiles;
+    std::string text;
+};
+
+TilesetKinds readShippedTileset() {
+    TilesetKinds out;
+    EXPECT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/levels/chunks.tsx", out.text));
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(out.text.c_str()));
+    for (pugi::xml_node tile : doc.child("tileset").children("tile")) {
+        std::string layer;
+        for (pugi::xml_node p : tile.child("properties").children("property"))
+            if (std::string(p.attribute("name").value()) == "layer") layer = p.attribute("value").value();
+        out.tiles[tile.attribute("id").as_int(-1)] = {tile.attribute("type").value(), layer};
+    }
+    return out;
+}
+
+// Every chunk names the one tileset beside it, and reads exactly as it would with
+// that tileset embedded: a tileset kept apart changes nothing the game reads.
+TEST_F(ShippedChunks, EveryChunkReadsTheTilesetBesideItAsIfItWereEmbedded) {
+    const TilesetKinds tileset = readShippedTileset();
+    std::string embedded = tileset.text.substr(tileset.text.find("<tileset "));
+    embedded.insert(std::string("<tileset ").size(), "firstgid=\"1\" ");
+    const std::string reference = "<tileset firstgid=\"1\" source=\"chunks.tsx\"/>";
+    const fs::path levels = fs::path(RR_SOURCE_ASSETS) / "levels";
+    for (const std::string& name : levelNames()) {
+        eng::TMXMap* map = eng::TMXMap::create(name);
+        ASSERT_NE(map, nullptr) << name;
+        map->retain();
+        ASSERT_EQ(map->getTilesets().size(), 1u) << name;
+        const eng::TMXTileset& ts = map->getTilesets().front();
+        EXPECT_EQ(ts.source, "chunks.tsx") << name;
+        ASSERT_FALSE(ts.sourcePath.empty()) << name;
+        ASSERT_FALSE(ts.imagePath.empty()) << name;
+        EXPECT_TRUE(fs::equivalent(ts.sourcePath, levels / "chunks.tsx")) << ts.sourcePath;
+        EXPECT_TRUE(fs::equivalent(ts.imagePath, levels / "chunks.png")) << ts.imagePath;
+
+        std::string text;
+        ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/" + name, text));
+        size_t at = text.find(reference);
+        ASSERT_NE(at, std::string::npos) << name;
+        eng::TMXMap* inline_ = eng::TMXMap::createWithXML(text.replace(at, reference.size(), embedded), "levels/", name);
+        ASSERT_NE(inline_, nullptr) << name;
+        inline_->retain();
+        const eng::TMXTileset& its = inline_->getTilesets().front();
+        EXPECT_EQ(std::make_tuple(ts.name, ts.firstGid, ts.tileWidth, ts.tileHeight, ts.tileCount, ts.image),
+                  std::make_tuple(its.name, its.firstGid, its.tileWidth, its.tileHeight, its.tileCount, its.image))
+            << name;
+        EXPECT_EQ(map->getMapSize().width, inline_->getMapSize().width);
+        EXPECT_EQ(map->getMapSize().height, inline_->getMapSize().height);
+        EXPECT_EQ(map->getTileSize().width, inline_->getTileSize().width);
+        EXPECT_EQ(map->getProperties(), inline_->getProperties()) << name;
+        ASSERT_EQ(map->getLayers().size(), inline_->getLayers().size()) << name;
+        for (size_t i = 0; i < map->getLayers().size(); ++i) {
+            const eng::TMXLayer &a = map->getLayers()[i], &b = inline_->getLayers()[i];
+            EXPECT_EQ(std::tie(a.name, a.width, a.height, a.gids, a.properties),
+                      std::tie(b.name, b.width, b.height, b.gids, b.properties))
+                << name << " layer " << a.name;
+        }
+        ASSERT_EQ(map->getObjectGroups().size(), inline_->getObjectGroups().size()) << name;
+        for (size_t i = 0; i < map->getObjectGroups().size(); ++i) {
+            const eng::TMXObjectGroup &a = map->getObjectGroups()[i], &b = inline_->getObjectGroups()[i];
+            EXPECT_EQ(std::tie(a.name, a.objects, a.properties), std::tie(b.name, b.objects, b.properties))
+                << name << " group " << a.name;
+        }
+        inline_->release();
+        map->release();
+    }
+}
+
+// The tileset names every tile id a chunk uses with a kind, filed under the layer or
+// object group the id belongs in, and the game knows each: a block kind of the
+// "tiles" section, a record of the section its object group names.
+TEST_F(ShippedChunks, TheTilesetNamesEveryIdTheChunksUseAsTheGameReadsIt) {
+    const TilesetKinds tileset = readShippedTileset();
+    std::set<std::string> kinds;
+    for (const auto& tile : tileset.tiles) {
+        EXPECT_FALSE(tile.second.first.empty()) << "tile " << tile.first;
+        EXPECT_TRUE(kinds.insert(tile.second.first).second) << "kind named twice: " << tile.second.first;
+    }
+    Gamedata* data = Gamedata::getInstance();
+    ASSERT_NE(data->getTileData(), nullptr);
+    const std::map<std::string, const ObjectsData*> sections = {
+        {"ennemis", data->getEnnemisData()}, {"boxes", data->getBoxesData()}, {"elements", data->getElementsData()}};
+    for (const auto& section : sections) ASSERT_NE(section.second, nullptr) << section.first;
+    // Every named tile is something the game reads where the tileset files it.
+    for (const auto& tile : tileset.tiles) {
+        const int gid = tile.first + 1;
+        const std::string& layer = tile.second.second;
+        if (layer == "plain") {
+            EXPECT_TRUE(gid >= 1 && data->getTileData()->hasTData(gid)) << tile.second.first;
+        } else {
+            ASSERT_TRUE(sections.count(layer)) << tile.second.first << " files under \"" << layer << "\"";
+            EXPECT_NE(sections.at(layer)->getObjectData(gid), nullptr) << tile.second.first;
+        }
+    }
+    std::map<std::string, std::set<unsigned>> used;  // layer or group -> gids
+    for (const std::string& name : levelNames()) {
+        eng::TMXMap* map = eng::TMXMap::create(name);
+        ASSERT_NE(map, nullptr) << name;
+        for (unsigned gid : map->getLayer("plain")->gids)
+            if (gid) used["plain"].insert(gid);
+        for (unsigned gid : map->getLayer("plain_back")->gids)
+            if (gid) used["plain_back"].insert(gid);
+        for (const eng::TMXObjectGroup& group : map->getObjectGroups())
+            for (const eng::Value& object : group.objects)
+                used[group.name].insert(static_cast<unsigned>(eng::valueAt(object.asValueMap(), "gid").asInt()));
+    }
+    for (const char* layer : {"plain", "ennemis", "boxes", "elements"}) EXPECT_FALSE(used[layer].empty()) << layer;
+    for (const auto& entry : used) {
+        for (unsigned gid : entry.second) {
+            auto tile = tileset.tiles.find(static_cast<int>(gid) - 1);
+            ASSERT_NE(tile, tileset.tiles.end()) << entry.first << " uses gid " << gid << ", which has no kind";
+            // A background block is any block; the id itself means nothing to the game.
+            if (entry.first != "plain_back") EXPECT_EQ(tile->second.second, entry.first) << "gid " << gid;
+        }
     }
 }
 
@@ -165,9 +292,15 @@ TEST_F(ShippedChunks, CheckerReadsEditorFilesAndReportsWhatAChunkLacks) {
 TEST_F(ShippedChunks, CheckerReportsBrokenChunks) {
     fs::path dir = fs::temp_directory_path() / ("rr_checker_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    // The tileset image beside the variants, as beside the shipped chunks.
-    fs::copy_file(std::string(RR_SOURCE_ASSETS) + "/levels/chunks.png", dir / "chunks.png",
-                  fs::copy_options::overwrite_existing);
+    // The tileset and its image beside the variants, as beside the shipped chunks.
+    for (const char* file : {"chunks.tsx", "chunks.png"})
+        fs::copy_file(std::string(RR_SOURCE_ASSETS) + "/levels/" + file, dir / file, fs::copy_options::overwrite_existing);
+    std::string tileset;
+    ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/levels/chunks.tsx", tileset));
+    const std::string image = "<image source=\"chunks.png\"";
+    ASSERT_NE(tileset.find(image), std::string::npos);
+    eng::FileUtils::writeFileAtomic((dir / "noimage.tsx").string(),
+                                    tileset.replace(tileset.find(image), image.size(), "<image source=\"nochunks.png\""));
     std::string good;
     ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/levels/start_01.tmx", good));
     auto variant = [&](const std::string& name, const std::string& from, const std::string& to) {
@@ -186,9 +319,9 @@ TEST_F(ShippedChunks, CheckerReportsBrokenChunks) {
     std::string noGid = variant("nogid.tmx", "</objectgroup>", "<object id=\"91\" x=\"10\" y=\"10\"/></objectgroup>");
     std::string missing = (dir / "missing.tmx").string();
     std::string garbage = variant("garbage.tmx", "<map", "<<map");
-    std::string noImage = variant("noimage.tmx", "<image source=\"chunks.png\"", "<image source=\"nochunks.png\"");
+    std::string noImage = variant("noimage.tmx", "source=\"chunks.tsx\"", "source=\"noimage.tsx\"");
     std::string shifted = variant("shifted.tmx", "<tileset firstgid=\"1\"", "<tileset firstgid=\"5\"");
-    std::string noTileset = variant("notileset.tmx", "<tileset firstgid=\"1\" name=\"chunks\"",
+    std::string noTileset = variant("notileset.tmx", "<tileset firstgid=\"1\"",
                                     "<tileset firstgid=\"1\" source=\"../tilesets/none.tsx\"/><tileset firstgid=\"900\"");
     std::string crowded;
     {
@@ -207,7 +340,7 @@ TEST_F(ShippedChunks, CheckerReportsBrokenChunks) {
         {noGid, "has no \"gid\""},
         {missing, "cannot read the file (not found)"},
         {garbage, "not a readable tile map: broken XML"},
-        {noImage, "image \"nochunks.png\" of tileset \"chunks\" not found beside the map"},
+        {noImage, "image \"nochunks.png\" of tileset \"chunks\" not found beside the tileset"},
         {shifted, "tileset \"chunks\" starts at gid 5: the game reads tile ids as block kinds, which start at gid 1"},
         {noTileset, "tileset \"../tilesets/none.tsx\" not found beside the file or on the asset path"},
         {crowded, "not a readable tile map: object group \"ennemis\": more than 64 objects"},
@@ -237,11 +370,8 @@ std::string shippedVariant(const fs::path& path, const std::string& from, const 
 
 TEST_F(ShippedChunks, CheckerFindsTilesetsBesideTheFileThatNamesThem) {
     fs::path dir = fs::temp_directory_path() / ("rr_checker_rel_" + std::to_string(::getpid()));
-    const std::string embedded =
-        "<tileset firstgid=\"1\" name=\"chunks\" tilewidth=\"64\" tileheight=\"64\" tilecount=\"320\" columns=\"20\">\n"
-        "  <image source=\"chunks.png\" width=\"1280\" height=\"1024\"/>\n </tileset>";
-    std::string chunk = shippedVariant(dir / "levels" / "rel.tmx", embedded,
-                                       "<tileset firstgid=\"1\" source=\"../tilesets/chunks.tsx\"/>");
+    std::string chunk = shippedVariant(dir / "levels" / "rel.tmx", "source=\"chunks.tsx\"",
+                                       "source=\"../tilesets/chunks.tsx\"");
     fs::create_directories(dir / "tilesets" / "art");
     eng::FileUtils::writeFileAtomic((dir / "tilesets" / "chunks.tsx").string(),
                                     "<?xml version=\"1.0\"?><tileset name=\"chunks\" tilewidth=\"64\" "

@@ -9,12 +9,17 @@ import os
 import shutil
 import subprocess
 import sys
+import struct
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
+import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SCRIPT = os.path.join(ROOT, "tools", "levelgen", "levelgen.py")
 ASSETS = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.dirname(SCRIPT))
+import levelgen  # noqa: E402
 
 
 def snapshot(directory):
@@ -26,6 +31,102 @@ def snapshot(directory):
             with open(path, "rb") as f:
                 out[os.path.relpath(path, directory)] = hashlib.sha256(f.read()).hexdigest()
     return out
+
+
+def read_png(path):
+    """(width, height, rows of RGBA tuples) of an 8-bit RGBA, non-interlaced PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _c, _f, interlace = header
+    assert (depth, colour, interlace) == (8, 6, 0), header
+    raw, stride = zlib.decompress(idat), width * 4
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b, c = prev[i], (prev[i - 4] if i >= 4 else 0)
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+class ShippedTilesetTest(unittest.TestCase):
+    """The chunks' tileset as shipped: one file every chunk names, a kind for every
+    id the generator writes, and a picture that draws each kind."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.levels = os.path.join(ASSETS, "levels")
+        cls.tileset = ET.parse(os.path.join(cls.levels, "chunks.tsx")).getroot()
+        cls.tiles = {}
+        for tile in cls.tileset.findall("tile"):
+            props = {p.get("name"): p.get("value") for p in tile.findall("properties/property")}
+            cls.tiles[int(tile.get("id"))] = (tile.get("type"), props)
+
+    def test_every_chunk_names_the_tileset_beside_it(self):
+        chunks = sorted(n for n in os.listdir(self.levels) if n.endswith(".tmx"))
+        self.assertEqual(len(chunks), 44)
+        for name in chunks:
+            tilesets = ET.parse(os.path.join(self.levels, name)).getroot().findall("tileset")
+            self.assertEqual([t.attrib for t in tilesets], [{"firstgid": "1", "source": "chunks.tsx"}], name)
+        image = self.tileset.find("image")
+        self.assertTrue(os.path.isfile(os.path.join(self.levels, image.get("source"))))
+        self.assertEqual((self.tileset.get("name"), self.tileset.get("tilewidth"), self.tileset.get("tilecount")),
+                         ("chunks", str(levelgen.T), "320"))
+
+    def test_every_id_the_generator_writes_has_a_kind_filed_where_it_goes(self):
+        kinds = [kind for kind, _props in self.tiles.values()]
+        self.assertEqual(len(kinds), len(set(kinds)), "a kind named twice")
+        for tile_id, (kind, props) in self.tiles.items():
+            self.assertTrue(kind, tile_id)
+            self.assertEqual(props, {"gid": str(tile_id + 1), "kind": kind, "layer": props.get("layer")})
+        g = levelgen
+        written = {
+            "plain": {g.GROUND, g.ROCK, g.METAL, g.CRATE},
+            "ennemis": {g.SOLDIER, g.HEAVY, g.GRENADIER, g.WALKER, g.DRONE, g.KAMIKAZE},
+            "elements": {g.CRATE_EL, g.PLANK, g.BARREL, g.MINE, g.METAL_CRATE},
+            "boxes": {g.BOX_LIFE, g.BOX_AMMO, g.BOX_VEHICLE, g.BOX_WEAPON},
+        }
+        for layer, gids in written.items():
+            for gid in gids:
+                self.assertIn(gid - 1, self.tiles, "gid %d of %s" % (gid, layer))
+                self.assertEqual(self.tiles[gid - 1][1]["layer"], layer, "gid %d" % gid)
+
+    def test_the_picture_draws_every_kind_and_nothing_else(self):
+        width, height, rows = read_png(os.path.join(self.levels, "chunks.png"))
+        size, columns = levelgen.T, int(self.tileset.get("columns"))
+        self.assertEqual((width, height), (columns * size, 320 // columns * size))
+        for tile_id in range(320):
+            x0, y0 = (tile_id % columns) * size, (tile_id // columns) * size
+            pixels = [rows[y][x] for y in range(y0, y0 + size) for x in range(x0, x0 + size)]
+            opaque = [p for p in pixels if p[3] == 255]
+            if tile_id in self.tiles:
+                # a drawing with its name or letter (white), not a square of one colour with a
+                # letter on it (which would be four colours with its border and the letter's ground)
+                self.assertGreater(len(set(opaque)), 4, self.tiles[tile_id][0])
+                self.assertIn((255, 255, 255, 255), opaque, self.tiles[tile_id][0])
+            else:
+                self.assertEqual(opaque, [], "tile %d has no kind but is drawn" % tile_id)
 
 
 class LevelgenTest(unittest.TestCase):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the shipped level chunks (assets/levels/*.tmx), their tileset picture
-and the "levels" section of assets/gamedata.json.
+"""Writes the shipped level chunks (assets/levels/*.tmx), the tileset they all
+name (chunks.tsx, with its picture chunks.png: see tileset.py) and the "levels"
+section of assets/gamedata.json.
 
 The TMX files are the source of truth a designer edits in Tiled; this script
 only produced the first version of each.
@@ -14,7 +15,7 @@ height and that a hero who runs, jumps and climbs can cross it, and that the
 "levels" section lists exactly the chunk files on disk.
 
 --write writes every generated chunk (same seeds, same output), the tileset
-picture and the "levels" section, but never over a file a designer has
+and its picture and the "levels" section, but never over a file a designer has
 edited: a manifest beside the chunks (MANIFEST_NAME) keeps a digest of each
 file as the script last wrote it, and a file that matches neither that digest
 nor the new output is left alone and named; nothing at all is written then.
@@ -64,9 +65,10 @@ import json
 import os
 import random
 import re
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import tileset  # noqa: E402  (beside this script)
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS_DIR = os.path.join(ROOT, "assets")
@@ -94,7 +96,6 @@ SOLDIER, HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE = 101, 102, 103, 111, 121, 13
 CRATE_EL, PLANK, BARREL, MINE, METAL_CRATE = 201, 202, 203, 204, 205
 BOX_LIFE, BOX_AMMO, BOX_VEHICLE, BOX_WEAPON = 301, 302, 303, 304
 
-TILESET_COLUMNS, TILESET_ROWS = 20, 16  # the picture holds every gid up to 320 (not tied to the chunk size)
 
 # Ordinary chunks, indexed by difficulty 0 (the title's demo run) to 5. With
 # 20 columns there is room for one or two holes at most, so difficulty shows
@@ -605,10 +606,7 @@ def tmx(chunk):
     out.append('  <property name="difficulty" type="int" value="%d"/>' % chunk.difficulty)
     out.append('  <property name="kind" value="%s"/>' % chunk.kind)
     out.append(' </properties>')
-    out.append(' <tileset firstgid="1" name="chunks" tilewidth="%d" tileheight="%d" tilecount="%d" columns="%d">'
-               % (T, T, TILESET_COLUMNS * TILESET_ROWS, TILESET_COLUMNS))
-    out.append('  <image source="chunks.png" width="%d" height="%d"/>' % (TILESET_COLUMNS * T, TILESET_ROWS * T))
-    out.append(' </tileset>')
+    out.append(tileset.tmx_reference())  # the kinds of the tile ids, in one file beside the chunks
     out.append(' <layer id="1" name="plain_back" width="%d" height="%d">' % (W, H))
     out.append('  <data encoding="csv">')
     out.append(csv(chunk.back))
@@ -625,44 +623,6 @@ def tmx(chunk):
         out.append(' </objectgroup>')
     out.append('</map>')
     return "\n".join(out) + "\n"
-
-
-def png(width, height, pixel):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
-TILE_COLOURS = {
-    GROUND: (139, 94, 52), ROCK: (128, 128, 128), METAL: (70, 100, 140), CRATE: (196, 150, 80),
-    SOLDIER: (200, 40, 40), HEAVY: (150, 20, 20), GRENADIER: (220, 90, 60), WALKER: (120, 30, 60),
-    DRONE: (150, 60, 200), KAMIKAZE: (255, 120, 0),
-    CRATE_EL: (170, 120, 60), PLANK: (210, 180, 120), BARREL: (230, 50, 30), MINE: (60, 60, 60),
-    METAL_CRATE: (110, 130, 150),
-    BOX_LIFE: (40, 200, 80), BOX_AMMO: (40, 160, 120), BOX_VEHICLE: (40, 120, 200), BOX_WEAPON: (60, 200, 200),
-}
-for g in range(305, 311):
-    TILE_COLOURS[g] = (90, 200, 160)
-
-
-def tileset_pixel(x, y):
-    gid = (y // T) * TILESET_COLUMNS + (x // T) + 1
-    colour = TILE_COLOURS.get(gid)
-    if colour is None:
-        return (0, 0, 0, 0)
-    lx, ly = x % T, y % T
-    if lx < 2 or ly < 2 or lx >= T - 2 or ly >= T - 2:
-        return (0, 0, 0, 255)
-    if gid == GROUND and ly < 12:
-        return (60, 170, 60, 255)
-    return colour + (255,)
 
 
 def box_for(d, i):
@@ -830,8 +790,8 @@ def write_all(force):
     outputs = {}
     for name, d, kind, seed, box in chunks:
         outputs["levels/%s.tmx" % name] = (os.path.join(LEVELS_DIR, name + ".tmx"), tmx(make_chunk(name, d, kind, seed, box)))
-    outputs["levels/chunks.png"] = (os.path.join(LEVELS_DIR, "chunks.png"),
-                                    png(TILESET_COLUMNS * T, TILESET_ROWS * T, tileset_pixel))
+    for name, data in ((tileset.TSX_NAME, tileset.tsx()), (tileset.PNG_NAME, tileset.picture_png())):
+        outputs["levels/" + name] = (os.path.join(LEVELS_DIR, name), data)
     with open(GAMEDATA) as f:
         gamedata_text = f.read()
     old_section = current_levels_section(gamedata_text)
@@ -888,7 +848,8 @@ def parse_args(argv):
         description="Checks the level chunks, or writes the generated ones (never over edited files unless forced).")
     action = parser.add_mutually_exclusive_group(required=True)
     action.add_argument("--check", action="store_true", help="check every chunk on disk and the \"levels\" list")
-    action.add_argument("--write", action="store_true", help="write the generated chunks, tileset and \"levels\" list")
+    action.add_argument("--write", action="store_true",
+                        help="write the generated chunks, their tileset and picture, and the \"levels\" list")
     parser.add_argument("--force", action="store_true", help="with --write: also overwrite files edited since")
     parser.add_argument("--out", metavar="DIR", default=ASSETS_DIR,
                         help="asset directory holding levels/ and gamedata.json (default: %(default)s)")
