@@ -141,7 +141,8 @@ public:
 struct ShootDescriptor {
     /// Shots fired in this burst.
     int count = 0;
-    /// Aim variant: 0 aimed, 1 aimed lower, 2 hand grenade aimed lower.
+    /// Aim variant: 0 aimed at the target, 1 aimed 100 pixels above it,
+    /// 2 a hand grenade aimed 100 pixels above it (enemies/MultipleShootPattern.h).
     int type = 0;
 
     int getCount() const { return count; }
