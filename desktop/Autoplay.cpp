@@ -123,7 +123,7 @@ void Autoplay::step(int frame) {
             bestX_ = player->getPositionX();
             sinceProgress_ = 0;
         } else if (++sinceProgress_ >= STUCK_FRAMES) {
-            eng::log("autoplay: the hero has been stuck at x %.0f for %d frames; K ends the run", bestX_, STUCK_FRAMES);
+            eng::logInfo("autoplay: the hero has been stuck at x %.0f for %d frames; K ends the run", bestX_, STUCK_FRAMES);
             dispatcher()->dispatchKey(eng::KeyCode::K, true);
             dispatcher()->dispatchKey(eng::KeyCode::K, false);
             sinceProgress_ = 0;

@@ -22,9 +22,9 @@ bool toLong(const char* s, long& out) {
 
 const char* HostOptions::usage() {
     return "usage: rubblerun [--seed S] [--save PATH] [--assets DIR] [--frames N] [--screenshot PATH]\n"
-           "                 [--input FILE] [--record FILE] [--autoplay] [--dev-keys]\n"
+           "                 [--input FILE] [--record FILE] [--autoplay] [--dev-keys] [--verbose]\n"
            "       rubblerun --headless --frames N [--seed S] [--autoplay] [--input FILE] [--record FILE]\n"
-           "                 [--save PATH] [--assets DIR] [--dev-keys]\n"
+           "                 [--save PATH] [--assets DIR] [--dev-keys] [--verbose]\n"
            "       rubblerun --check-level FILE...\n"
            "       rubblerun --skeleton-viewer NAME ANIMATION [--frames N --screenshot PATH]\n";
 }
@@ -80,6 +80,8 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             autoplay = true;
         } else if (a == "--dev-keys") {
             devKeys = true;
+        } else if (a == "--verbose") {
+            verbose = true;
         } else if (a == "--check-level") {
             checkLevel = true;
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) checkLevelFiles.push_back(argv[++i]);
@@ -123,6 +125,15 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
         return false;
     }
     return true;
+}
+
+eng::LogLevel HostOptions::logLevel(const char* envValue, std::string& problem) const {
+    eng::LogLevel level = eng::LogLevel::warning;
+    if (envValue && *envValue && !eng::parseLogLevel(envValue, level))
+        problem = std::string("RUBBLERUN_LOG: unknown level '") + envValue +
+                  "' (error, warning, info or debug); warnings and errors shown";
+    if (verbose) level = eng::LogLevel::debug;
+    return level;
 }
 
 bool HostOptions::checkPaths(std::string& error) const {

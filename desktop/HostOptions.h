@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Log.h"
+
 namespace host {
 
 struct HostOptions {
@@ -17,6 +19,7 @@ struct HostOptions {
     std::string recordFile;  ///< --record FILE: every input of the run goes there
     bool autoplay = false;
     bool devKeys = false;
+    bool verbose = false;  ///< --verbose: the debug lines of the log too
     std::vector<std::string> checkLevelFiles;
     bool checkLevel = false;
     std::string viewerSkeleton;  ///< --skeleton-viewer NAME ANIMATION
@@ -27,6 +30,11 @@ struct HostOptions {
     /// Checks what the flags name on disk (the --assets folder); false with a message in `error`.
     bool checkPaths(std::string& error) const;
     static const char* usage();
+    /// The log level of the run: warnings and errors by default, the level
+    /// RUBBLERUN_LOG names (`envValue`, null when unset: error, warning, info or
+    /// debug), debug with --verbose whatever RUBBLERUN_LOG says. An unknown name
+    /// keeps the default and puts a line saying so in `problem`.
+    eng::LogLevel logLevel(const char* envValue, std::string& problem) const;
 };
 
 }  // namespace host

@@ -93,7 +93,7 @@ void InputRecorder::onTouches(eng::EventTouch::EventCode code, int count, const 
     for (int i = 0; i < count; ++i) {
         if (ids[i] < 0 || ids[i] > InputScript::kMaxTouchId || !std::isfinite(locations[i].x) ||
             !std::isfinite(locations[i].y)) {
-            ENG_LOG_REPEATED("record: touch %d at (%g, %g) cannot be written; left out", ids[i],
+            ENG_LOG_REPEATED_WARNING("record: touch %d at (%g, %g) cannot be written; left out", ids[i],
                              (double)locations[i].x, (double)locations[i].y);
             continue;
         }

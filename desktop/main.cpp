@@ -1,12 +1,14 @@
 // The desktop host of Rubble Run: a window with the real game, or a headless
 // run on the null back-end that prints a run summary, or the level checker.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 
 #include "HostOptions.h"
 #include "HostRun.h"
+#include "base/Log.h"
 #include "world/LevelChecker.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rubblerun: %s\n%s", error.c_str(), host::HostOptions::usage());
         return host::EXIT_BAD_FLAGS;
     }
+    std::string logProblem;
+    eng::setLogLevel(options.logLevel(std::getenv("RUBBLERUN_LOG"), logProblem));
+    if (!logProblem.empty()) eng::logWarning("%s", logProblem.c_str());
     if (!options.checkPaths(error)) {
         std::fprintf(stderr, "rubblerun: %s\n", error.c_str());
         return host::EXIT_BAD_FLAGS;

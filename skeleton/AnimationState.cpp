@@ -66,7 +66,7 @@ void AnimationState::recycle(TrackEntry* e) {
 TrackEntry* AnimationState::setAnimation(int track, const std::string& name, bool loop) {
     const Animation* anim = data_ ? data_->findAnimation(name) : nullptr;
     if (!anim) {
-        eng::log("skeleton: animation '%s' not found in '%s'", name.c_str(), data_ ? data_->name.c_str() : "(no data)");
+        eng::logWarning("skeleton: animation '%s' not found in '%s'", name.c_str(), data_ ? data_->name.c_str() : "(no data)");
         return nullptr;
     }
     return setAnimation(track, anim, loop);
@@ -75,7 +75,7 @@ TrackEntry* AnimationState::setAnimation(int track, const std::string& name, boo
 TrackEntry* AnimationState::setAnimation(int track, const Animation* animation, bool loop) {
     if (!animation) return nullptr;
     if (track < 0 || track > 63) {
-        eng::log("skeleton: track %d out of range", track);
+        eng::logWarning("skeleton: track %d out of range", track);
         return nullptr;
     }
     if ((size_t)track >= tracks_.size()) tracks_.resize((size_t)track + 1, nullptr);

@@ -17,12 +17,12 @@ inline bool readAssetText(const std::string& name, const char* what, std::string
         return false;
     }
     if (fu.fullPathForFilename(name).empty()) {
-        eng::log("skeleton: %s '%s' not found", what, name.c_str());
+        eng::logWarning("skeleton: %s '%s' not found", what, name.c_str());
         return false;
     }
     out = fu.getStringFromFile(name);
     if (out.empty()) {
-        eng::log("skeleton: %s '%s' is empty", what, name.c_str());
+        eng::logWarning("skeleton: %s '%s' is empty", what, name.c_str());
         return false;
     }
     return true;

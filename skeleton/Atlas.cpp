@@ -126,7 +126,7 @@ std::shared_ptr<Atlas> Atlas::createFromText(const std::string& text, const std:
     std::shared_ptr<Atlas> atlas(new Atlas());
     std::string error;
     if (!atlas->parse(text, directory, error)) {
-        eng::log("skeleton: atlas '%s' malformed: %s", label.c_str(), error.c_str());
+        eng::logWarning("skeleton: atlas '%s' malformed: %s", label.c_str(), error.c_str());
         return nullptr;
     }
     atlas->loadPages(loader ? loader : defaultLoader(), label);
@@ -250,7 +250,7 @@ void Atlas::loadPages(const TextureLoader& loader, const std::string& label) {
     for (AtlasPage& p : pages_) {
         p.texture = loader ? loader(p.path) : nullptr;
         if (!p.texture) {
-            eng::log("skeleton: atlas '%s': page picture '%s' not found", label.c_str(), p.path.c_str());
+            eng::logWarning("skeleton: atlas '%s': page picture '%s' not found", label.c_str(), p.path.c_str());
         } else {
             if (p.width <= 0 || p.height <= 0) {
                 p.width = p.texture->getPixelsWide();

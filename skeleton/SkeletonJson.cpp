@@ -395,13 +395,13 @@ std::shared_ptr<SkeletonData> readSkeletonJsonFile(const std::string& jsonFile, 
     if (!data) {
         // A parse error's line names the file already.
         if (error.rfind("parse error ", 0) == 0) {
-            eng::log("%s", error.c_str());
+            eng::logWarning("%s", error.c_str());
         } else {
-            eng::log("skeleton: '%s' malformed: %s", jsonFile.c_str(), error.c_str());
+            eng::logWarning("skeleton: '%s' malformed: %s", jsonFile.c_str(), error.c_str());
         }
         return nullptr;
     }
-    if (!warning.empty()) eng::log("skeleton: '%s': %s", jsonFile.c_str(), warning.c_str());
+    if (!warning.empty()) eng::logWarning("skeleton: '%s': %s", jsonFile.c_str(), warning.c_str());
     data->name = jsonFile;
     return data;
 }

@@ -78,7 +78,7 @@ void SkeletonNode::update(float dt) {
 bool SkeletonNode::setSkin(const std::string& name) {
     if (!skeleton_) return false;
     if (skeleton_->setSkin(name)) return true;
-    eng::log("skeleton: skin '%s' not found in '%s'", name.c_str(), skeleton_->getData().name.c_str());
+    eng::logWarning("skeleton: skin '%s' not found in '%s'", name.c_str(), skeleton_->getData().name.c_str());
     return false;
 }
 
@@ -169,7 +169,7 @@ SkeletonNode* makeViewerNode(const std::string& name, const std::string& animati
     const SkeletonData& data = *node->getData();
     std::string anim = animation;
     if (anim.empty() || !data.findAnimation(anim)) {
-        if (!anim.empty()) eng::log("skeleton viewer: '%s' has no animation '%s'", name.c_str(), anim.c_str());
+        if (!anim.empty()) eng::logWarning("skeleton viewer: '%s' has no animation '%s'", name.c_str(), anim.c_str());
         anim = data.animations.empty() ? std::string() : data.animations.front().name;
     }
     if (!anim.empty()) node->setAnimation(0, anim, true);

@@ -73,7 +73,7 @@ const BMFont* BMFont::get(const std::string& fntFile) {
     std::string text = FileUtils::getInstance().getStringFromFile(fntFile);
     std::unique_ptr<BMFont> font(new BMFont());
     if (text.empty()) {
-        log("bitmap font \"%s\" not found", fntFile.c_str());
+        logWarning("bitmap font \"%s\" not found", fntFile.c_str());
         font.reset();
     } else if (!font->parse(text, fntFile)) {
         font.reset();
@@ -101,12 +101,12 @@ bool BMFont::parse(const std::string& text, const std::string& nameForLog) {
             base = intOf(kv, "base", 0, -side, side, bad);
             pageWidth = intOf(kv, "scaleW", 1, 1, side, bad);
             pageHeight = intOf(kv, "scaleH", 1, 1, side, bad);
-            if (bad) log("bitmap font \"%s\": common line out of range; defaults used where it is", label);
+            if (bad) logWarning("bitmap font \"%s\": common line out of range; defaults used where it is", label);
             haveCommon = true;
         } else if (tag == "page") {
             int id = intOf(kv, "id", 0, 0, MAX_PAGES - 1, bad);
             if (bad) {
-                log("bitmap font \"%s\": page id \"%s\" out of range 0..%d; ignored", label, kv["id"].substr(0, 16).c_str(),
+                logWarning("bitmap font \"%s\": page id \"%s\" out of range 0..%d; ignored", label, kv["id"].substr(0, 16).c_str(),
                     MAX_PAGES - 1);
                 continue;
             }
@@ -147,12 +147,12 @@ bool BMFont::parse(const std::string& text, const std::string& nameForLog) {
             kernings[key] = amount;
         }
     }
-    if (badGlyphs) log("bitmap font \"%s\": %zu glyphs with values out of range dropped", label, badGlyphs);
-    if (extraGlyphs) log("bitmap font \"%s\": more than %zu glyphs; %zu dropped", label, MAX_GLYPHS, extraGlyphs);
+    if (badGlyphs) logWarning("bitmap font \"%s\": %zu glyphs with values out of range dropped", label, badGlyphs);
+    if (extraGlyphs) logWarning("bitmap font \"%s\": more than %zu glyphs; %zu dropped", label, MAX_GLYPHS, extraGlyphs);
     if (extraKernings)
-        log("bitmap font \"%s\": more than %zu kerning pairs; %zu dropped", label, MAX_KERNINGS, extraKernings);
+        logWarning("bitmap font \"%s\": more than %zu kerning pairs; %zu dropped", label, MAX_KERNINGS, extraKernings);
     if (!haveCommon || glyphs.empty() || pages.empty()) {
-        log("bitmap font \"%s\": no usable common/page/char lines", label);
+        logWarning("bitmap font \"%s\": no usable common/page/char lines", label);
         return false;
     }
     if (lineHeight <= 0) lineHeight = base > 0 ? base : 1;
@@ -161,7 +161,7 @@ bool BMFont::parse(const std::string& text, const std::string& nameForLog) {
         if (it->second.page >= (int)pages.size() || pages[(size_t)it->second.page].empty()) it = glyphs.erase(it);
         else ++it;
     }
-    if (glyphs.empty()) log("bitmap font \"%s\": no glyph on a declared page", label);
+    if (glyphs.empty()) logWarning("bitmap font \"%s\": no glyph on a declared page", label);
     return !glyphs.empty();
 }
 

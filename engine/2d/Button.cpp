@@ -70,7 +70,7 @@ void Button::loadInto(Sprite* sprite, const std::string& name, TextureResType ty
             loaded = true;
         }
     }
-    if (!loaded) log("Button: image %s not found", name.c_str());
+    if (!loaded) logWarning("Button: image %s not found", name.c_str());
 }
 
 void Button::loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled,

@@ -44,7 +44,7 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile, const s
     std::string vs = fu.getStringFromFile(vertexFile);
     std::string fs = fu.getStringFromFile(fragmentFile);
     if (vs.empty() || fs.empty()) {
-        log("shader program: cannot read \"%s\" / \"%s\"", vertexFile.c_str(), fragmentFile.c_str());
+        logWarning("shader program: cannot read \"%s\" / \"%s\"", vertexFile.c_str(), fragmentFile.c_str());
         return nullptr;
     }
     return createWithByteArrays(vs, fs, vertexFile + "+" + fragmentFile);
@@ -64,7 +64,7 @@ GLProgram* GLProgram::createWithByteArrays(const std::string& vertexSource, cons
 bool GLProgram::initWithByteArrays(const std::string& vertexSource, const std::string& fragmentSource,
                                    const std::string& nameForLog) {
     if (vertexSource.empty() || fragmentSource.empty()) {
-        log("shader program %s: empty source", nameForLog.c_str());
+        logWarning("shader program %s: empty source", nameForLog.c_str());
         return false;
     }
     vertexSource_ = vertexSource;
@@ -87,7 +87,7 @@ GLProgram::Uniform* GLProgram::findOrAdd(const std::string& name, int components
         }
     }
     if ((int)uniforms_.size() >= kMaxUniforms) {
-        log("shader program %s: too many uniforms, \"%s\" ignored", name_.c_str(), name.c_str());
+        logWarning("shader program %s: too many uniforms, \"%s\" ignored", name_.c_str(), name.c_str());
         return nullptr;
     }
     uniforms_.emplace_back();

@@ -68,7 +68,7 @@ bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, 
                            int maxLineWidth) {
     const BMFont* font = BMFont::get(fntFile);
     if (!font) {
-        log("label: cannot use the font \"%s\"", fntFile.c_str());
+        logWarning("label: cannot use the font \"%s\"", fntFile.c_str());
         return false;
     }
     return initWithFont(font, fntFile, text, alignment, maxLineWidth);
@@ -80,7 +80,7 @@ bool Label::initWithFont(const BMFont* font, const std::string& nameForLog, cons
     font_ = font;
     for (const std::string& page : font_->pages) {
         Texture2D* t = page.empty() ? nullptr : TextureCache::getInstance()->addImage(font_->directory + page);
-        if (!t && !page.empty()) log("label: page \"%s\" of \"%s\" is missing", page.c_str(), nameForLog.c_str());
+        if (!t && !page.empty()) logWarning("label: page \"%s\" of \"%s\" is missing", page.c_str(), nameForLog.c_str());
         if (t) t->retain();
         pageTextures_.push_back(t);
     }

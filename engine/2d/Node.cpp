@@ -41,15 +41,15 @@ void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ :
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child) {
-        log("Node::addChild: null child ignored");
+        logWarning("Node::addChild: null child ignored");
         return;
     }
     if (child->parent_) {
-        log("Node::addChild: child already has a parent; ignored");
+        logWarning("Node::addChild: child already has a parent; ignored");
         return;
     }
     if (child == this) {
-        log("Node::addChild: a node cannot be its own child");
+        logWarning("Node::addChild: a node cannot be its own child");
         return;
     }
     insertChild(child, localZOrder);
@@ -96,7 +96,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
     if (c)
         removeChild(c, cleanup);
     else
-        log("Node::removeChildByTag: no child with tag %d", tag);
+        logWarning("Node::removeChildByTag: no child with tag %d", tag);
 }
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
@@ -255,7 +255,7 @@ Rect Node::getBoundingBox() const {
 
 Action* Node::runAction(Action* action) {
     if (!action) {
-        log("Node::runAction: null action ignored");
+        logWarning("Node::runAction: null action ignored");
         return nullptr;
     }
     Director::getInstance()->getActionManager()->addAction(action, this);

@@ -20,7 +20,7 @@ ParticleBatchNode* ParticleBatchNode::createWithTexture(Texture2D* texture, int 
 ParticleBatchNode* ParticleBatchNode::create(const std::string& imageFile, int capacity) {
     Texture2D* t = TextureCache::getInstance()->addImage(imageFile);
     if (!t) {
-        log("particle batch: image \"%s\" not found", imageFile.c_str());
+        logWarning("particle batch: image \"%s\" not found", imageFile.c_str());
         return nullptr;
     }
     return createWithTexture(t, capacity);
@@ -30,7 +30,7 @@ ParticleBatchNode::~ParticleBatchNode() { safeRelease(texture_); }
 
 bool ParticleBatchNode::initWithTexture(Texture2D* texture, int capacity) {
     if (!texture) {
-        log("particle batch: no texture");
+        logWarning("particle batch: no texture");
         return false;
     }
     texture->retain();
@@ -43,11 +43,11 @@ bool ParticleBatchNode::initWithTexture(Texture2D* texture, int capacity) {
 bool ParticleBatchNode::accepts(Node* child) const {
     auto* ps = dynamic_cast<ParticleSystem*>(child);
     if (!ps) {
-        log("particle batch: only particle systems can be added");
+        logWarning("particle batch: only particle systems can be added");
         return false;
     }
     if (ps->getTexture() != texture_) {
-        log("particle batch: an emitter with another texture was refused");
+        logWarning("particle batch: an emitter with another texture was refused");
         return false;
     }
     return true;

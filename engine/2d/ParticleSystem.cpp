@@ -90,7 +90,7 @@ ParticleSystem::~ParticleSystem() { safeRelease(texture_); }
 
 bool ParticleSystem::allocate(int capacity) {
     if (capacity <= 0 || capacity > kMaxCapacity) {
-        log("particles: capacity %d out of range 1..%d", capacity, kMaxCapacity);
+        logWarning("particles: capacity %d out of range 1..%d", capacity, kMaxCapacity);
         return false;
     }
     capacity_ = capacity;
@@ -104,7 +104,7 @@ bool ParticleSystem::initWithTotalParticles(int capacity) { return allocate(capa
 bool ParticleSystem::initWithFile(const std::string& plistFile) {
     ValueMap dict = readPlistFile(plistFile);
     if (dict.empty()) {
-        log("particles: \"%s\" is missing or not a property list", plistFile.c_str());
+        logWarning("particles: \"%s\" is missing or not a property list", plistFile.c_str());
         return false;
     }
     return initWithDictionary(dict, FileUtils::directoryOf(plistFile), plistFile);
@@ -115,12 +115,12 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     const char* label = nameForLog.empty() ? "(dictionary)" : nameForLog.c_str();
     int maxParticles = 0;
     if (!wholeNumber(d, "maxParticles", 0, 0, kMaxCapacity, maxParticles)) {
-        log("particles: %s: maxParticles \"%s\" out of range 1..%d", label,
+        logWarning("particles: %s: maxParticles \"%s\" out of range 1..%d", label,
             valueAt(d, "maxParticles").asString().substr(0, 32).c_str(), kMaxCapacity);
         return false;
     }
     if (!allocate(maxParticles)) {
-        log("particles: %s: no particles to emit", label);
+        logWarning("particles: %s: no particles to emit", label);
         return false;
     }
 
@@ -131,7 +131,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     if (!wholeNumber(d, "blendFuncSource", (int)BlendFunc::ONE, 0, 0xFFFF, src) || !isBlendFactor(src) ||
         !wholeNumber(d, "blendFuncDestination", (int)BlendFunc::ONE_MINUS_SRC_ALPHA, 0, 0xFFFF, dst) ||
         !isBlendFactor(dst)) {
-        log("particles: %s: unknown blend factors; premultiplied alpha blending used", label);
+        logWarning("particles: %s: unknown blend factors; premultiplied alpha blending used", label);
         src = (int)BlendFunc::ONE;
         dst = (int)BlendFunc::ONE_MINUS_SRC_ALPHA;
     }
@@ -157,7 +157,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     endSpinVar_ = num(d, "rotationEndVariance");
     int emitterType = 0, pt = 0;
     if (!wholeNumber(d, "emitterType", 0, 0, 1, emitterType) || !wholeNumber(d, "positionType", 0, 0, 2, pt))
-        log("particles: %s: unknown emitter or position type; gravity mode, free particles", label);
+        logWarning("particles: %s: unknown emitter or position type; gravity mode, free particles", label);
     mode_ = emitterType == 1 ? Mode::RADIUS : Mode::GRAVITY;
     positionType_ = pt == 1 ? PositionType::RELATIVE : pt == 2 ? PositionType::GROUPED : PositionType::FREE;
 
@@ -191,10 +191,10 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
         if (!directory.empty() && !fu.isFileExist(path)) path = textureName;
         Texture2D* t = fu.isFileExist(path) ? TextureCache::getInstance()->addImage(path) : nullptr;
         if (t) setTexture(t);
-        else log("particles: %s: texture \"%s\" not found; set one by code", label, textureName.c_str());
+        else logWarning("particles: %s: texture \"%s\" not found; set one by code", label, textureName.c_str());
     }
     if (!texture_ && !valueAt(d, "textureImageData").asString().empty())
-        log("particles: embedded textureImageData is not supported; set a texture by code");
+        logWarning("particles: %s: embedded textureImageData is not supported; set a texture by code", label);
     resetSystem();
     return true;
 }
@@ -223,7 +223,7 @@ void ParticleSystem::setTextureWithRect(Texture2D* texture, const Rect& rect) {
 
 void ParticleSystem::setSpriteFrame(SpriteFrame* frame) {
     if (!frame || !frame->getTexture()) {
-        log("particles: no sprite frame to show");
+        logWarning("particles: no sprite frame to show");
         return;
     }
     setTextureWithRect(frame->getTexture(), frame->getRect());

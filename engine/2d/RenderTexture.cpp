@@ -12,7 +12,7 @@ RenderTexture* RenderTexture::create(int width, int height) { return createAndIn
 
 bool RenderTexture::init(int width, int height) {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
-        log("render texture: bad size %dx%d", width, height);
+        logWarning("render texture: bad size %dx%d", width, height);
         return false;
     }
     width_ = width;
@@ -21,7 +21,7 @@ bool RenderTexture::init(int width, int height) {
     texture_->setup("", width, height, true);
     sprite_ = Sprite::createWithTexture(texture_, Rect(0.f, 0.f, (float)width, (float)height), false);
     if (!sprite_) {
-        log("render texture: cannot make its sprite");
+        logWarning("render texture: cannot make its sprite");
         return false;
     }
     sprite_->retain();
@@ -62,7 +62,7 @@ void RenderTexture::beginWithClear(Renderer& renderer, float r, float g, float b
 
 void RenderTexture::end(Renderer& renderer) {
     if (!drawing_) {
-        log("render texture: end without begin");
+        logWarning("render texture: end without begin");
         return;
     }
     renderer.endRenderTarget(this);

@@ -125,7 +125,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
-        log("Sprite::setSpriteFrame: null frame ignored");
+        logWarning("Sprite::setSpriteFrame: null frame ignored");
         return;
     }
     offset_ = frame->getOffset();

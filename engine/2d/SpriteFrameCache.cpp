@@ -82,7 +82,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     if (isSpriteFramesWithFileLoaded(plist)) return;
     ValueMap dict = readPlistFile(plist);
     if (dict.empty()) {
-        log("SpriteFrameCache: sheet %s is missing or not a property list", plist.c_str());
+        logWarning("SpriteFrameCache: sheet %s is missing or not a property list", plist.c_str());
         return;
     }
     std::string textureName;
@@ -100,7 +100,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         textureName = FileUtils::directoryOf(plist) + textureName;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(textureName);
-    if (!texture) log("SpriteFrameCache: texture %s of %s not found; frames drawn untextured", textureName.c_str(), plist.c_str());
+    if (!texture) logWarning("SpriteFrameCache: texture %s of %s not found; frames drawn untextured", textureName.c_str(), plist.c_str());
     framesOfFile_[plist];
     std::string key = plist;
     addSpriteFramesWithDictionary(dict, texture, key);
@@ -110,11 +110,11 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     if (isSpriteFramesWithFileLoaded(plist)) return;
     ValueMap dict = readPlistFile(plist);
     if (dict.empty()) {
-        log("SpriteFrameCache: sheet %s is missing or not a property list", plist.c_str());
+        logWarning("SpriteFrameCache: sheet %s is missing or not a property list", plist.c_str());
         return;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(textureFile);
-    if (!texture) log("SpriteFrameCache: texture %s not found; frames drawn untextured", textureFile.c_str());
+    if (!texture) logWarning("SpriteFrameCache: texture %s not found; frames drawn untextured", textureFile.c_str());
     framesOfFile_[plist];
     addSpriteFramesWithDictionary(dict, texture, plist);
 }
@@ -123,19 +123,19 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
                                                      const std::string& nameForLog) {
     const Value& framesValue = valueAt(dict, "frames");
     if (framesValue.getType() != Value::Type::MAP) {
-        log("SpriteFrameCache: %s has no \"frames\" dictionary", nameForLog.c_str());
+        logWarning("SpriteFrameCache: %s has no \"frames\" dictionary", nameForLog.c_str());
         return;
     }
     int format = 0;
     const Value& meta = valueAt(dict, "metadata");
     if (meta.getType() == Value::Type::MAP) format = valueAt(meta.asValueMap(), "format").asInt();
     if (format < 0 || format > 3) {
-        log("SpriteFrameCache: %s has unsupported format %d", nameForLog.c_str(), format);
+        logWarning("SpriteFrameCache: %s has unsupported format %d", nameForLog.c_str(), format);
         return;
     }
     auto& names = framesOfFile_[nameForLog];
     if (framesValue.asValueMap().size() > kMaxFramesPerSheet) {
-        log("SpriteFrameCache: %s has %zu frames, more than %zu; none added", nameForLog.c_str(),
+        logWarning("SpriteFrameCache: %s has %zu frames, more than %zu; none added", nameForLog.c_str(),
             framesValue.asValueMap().size(), kMaxFramesPerSheet);
         return;
     }
@@ -145,7 +145,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
     for (const auto& kv : framesValue.asValueMap()) {
         const std::string& name = kv.first;
         if (kv.second.getType() != Value::Type::MAP) {
-            log("SpriteFrameCache: %s: frame %s is not a dictionary", nameForLog.c_str(), name.c_str());
+            logWarning("SpriteFrameCache: %s: frame %s is not a dictionary", nameForLog.c_str(), name.c_str());
             continue;
         }
         const ValueMap& f = kv.second.asValueMap();
@@ -187,7 +187,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
         if (!ok || !isUsable(rect, offset, original)) {
             // One line for the first few, then a count: a broken sheet may hold thousands.
             if (++skipped <= 8)
-                log("SpriteFrameCache: %s: frame %s has no valid rectangle; skipped", nameForLog.c_str(),
+                logWarning("SpriteFrameCache: %s: frame %s has no valid rectangle; skipped", nameForLog.c_str(),
                     name.c_str());
             continue;
         }
@@ -197,9 +197,9 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
         addSpriteFrame(frame, name);
         names.insert(name);
     }
-    if (skipped > 8) log("SpriteFrameCache: %s: %zu frames skipped in all", nameForLog.c_str(), skipped);
+    if (skipped > 8) logWarning("SpriteFrameCache: %s: %zu frames skipped in all", nameForLog.c_str(), skipped);
     if (aliasCount > kMaxFramesPerSheet)
-        log("SpriteFrameCache: %s: more than %zu aliases; the rest ignored", nameForLog.c_str(), kMaxFramesPerSheet);
+        logWarning("SpriteFrameCache: %s: more than %zu aliases; the rest ignored", nameForLog.c_str(), kMaxFramesPerSheet);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
@@ -223,7 +223,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
         it = frames_.find(a->second);
         if (it != frames_.end()) return it->second;
     }
-    if (reportedMissing_.insert(name).second) log("SpriteFrameCache: unknown sprite frame %s", name.c_str());
+    if (reportedMissing_.insert(name).second) logWarning("SpriteFrameCache: unknown sprite frame %s", name.c_str());
     return nullptr;
 }
 

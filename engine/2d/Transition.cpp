@@ -13,7 +13,7 @@ TransitionScene::~TransitionScene() {
 
 bool TransitionScene::initWithDuration(float seconds, Scene* incoming) {
     if (!incoming) {
-        log("TransitionScene: no incoming scene");
+        logWarning("TransitionScene: no incoming scene");
         return false;
     }
     if (!Scene::init()) return false;

@@ -17,7 +17,7 @@ Follow::~Follow() { safeRelease(followedNode_); }
 
 bool Follow::initWithTarget(Node* followedNode, const Rect& rect) {
     if (!followedNode) {
-        log("Follow: no node to follow");
+        logWarning("Follow: no node to follow");
         return false;
     }
     followedNode->retain();

@@ -32,14 +32,14 @@ TextureCache* Director::getTextureCache() const { return TextureCache::getInstan
 
 void Director::runWithScene(Scene* scene) {
     if (runningScene_ || nextScene_) {
-        log("Director::runWithScene: a scene is already running; replacing it");
+        logWarning("Director::runWithScene: a scene is already running; replacing it");
     }
     replaceScene(scene);
 }
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
-        log("Director::replaceScene: null scene ignored");
+        logWarning("Director::replaceScene: null scene ignored");
         return;
     }
     if (scene == nextScene_) return;
@@ -50,7 +50,7 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene, float fadeSeconds) {
     if (!scene) {
-        log("Director::replaceScene: null scene ignored");
+        logWarning("Director::replaceScene: null scene ignored");
         return;
     }
     if (!runningScene_ || fadeSeconds <= 0.f) {
@@ -125,7 +125,7 @@ void Director::drawScene() {
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
     if (width <= 0.f || height <= 0.f) {
-        log("Director: design resolution %gx%g refused", width, height);
+        logWarning("Director: design resolution %gx%g refused", width, height);
         return;
     }
     designSize_ = Size(width, height);

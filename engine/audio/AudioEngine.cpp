@@ -36,7 +36,7 @@ AudioEngine::Resolved& AudioEngine::resolve(const std::string& file) {
     Resolved entry;
     entry.path = FileUtils::getInstance().fullPathForFilename(file);
     if (entry.path.empty() && FileUtils::isSafeAssetName(file))
-        log("AudioEngine: sound not found: \"%s\"", file.c_str());
+        logWarning("AudioEngine: sound not found: \"%s\"", file.c_str());
     return resolved_.emplace(file, std::move(entry)).first->second;
 }
 
@@ -44,7 +44,7 @@ const std::string& AudioEngine::resolveForPlay(const std::string& file) {
     Resolved& entry = resolve(file);
     if (!entry.loaded && !entry.path.empty()) {
 #ifndef NDEBUG
-        log("AudioEngine: \"%s\" played without being preloaded (its first play loads it during the run)",
+        logWarning("AudioEngine: \"%s\" played without being preloaded (its first play loads it during the run)",
             file.c_str());
 #endif
         entry.loaded = true;  // the back-end loads it now
@@ -60,13 +60,13 @@ void AudioEngine::preloadBackgroundMusic(const std::string& file) {
     if (backend_->preloadBackgroundMusic(entry.path))
         entry.loaded = true;
     else
-        log("AudioEngine: cannot load music \"%s\"", file.c_str());
+        logWarning("AudioEngine: cannot load music \"%s\"", file.c_str());
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     const std::string& full = resolveForPlay(file);
     if (full.empty()) return;
-    if (!backend_->playBackgroundMusic(full, loop)) log("AudioEngine: cannot play music \"%s\"", file.c_str());
+    if (!backend_->playBackgroundMusic(full, loop)) logWarning("AudioEngine: cannot play music \"%s\"", file.c_str());
 }
 
 void AudioEngine::stopBackgroundMusic() { backend_->stopBackgroundMusic(); }
@@ -84,7 +84,7 @@ void AudioEngine::preloadEffect(const std::string& file) {
     if (backend_->preloadEffect(entry.path))
         entry.loaded = true;
     else
-        log("AudioEngine: cannot load effect \"%s\"", file.c_str());
+        logWarning("AudioEngine: cannot load effect \"%s\"", file.c_str());
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {

@@ -10,7 +10,7 @@ void Ref::retain() { ++referenceCount_; }
 
 void Ref::release() {
     if (referenceCount_ == 0) {
-        log("Ref::release: object %p released more often than retained", (void*)this);
+        logWarning("Ref::release: object %p released more often than retained", (void*)this);
         return;
     }
     if (--referenceCount_ == 0) delete this;

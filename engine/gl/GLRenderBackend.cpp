@@ -45,7 +45,7 @@ GLuint compileShader(GLenum type, const std::string& source, const std::string& 
     if (!ok) {
         char info[1024] = {};
         glGetShaderInfoLog(sh, sizeof info - 1, nullptr, info);
-        log("shader program %s: %s shader does not compile: %s", name.c_str(),
+        logWarning("shader program %s: %s shader does not compile: %s", name.c_str(),
             type == GL_VERTEX_SHADER ? "vertex" : "fragment", info);
         glDeleteShader(sh);
         return 0;
@@ -99,7 +99,7 @@ bool GLRenderBackend::init() {
                                                       GLProgram::defaultFragmentSource(), "default");
     defaultProgram_->retain();
     if (!ensureProgram(defaultProgram_)) {
-        log("gl: the default shader program does not build");
+        logError("gl: the default shader program does not build");
         return false;
     }
 
@@ -133,7 +133,7 @@ bool GLRenderBackend::init() {
     filterApplied_.assign(256, -1);
 
     GLenum err = glGetError();
-    if (err != GL_NO_ERROR) log("gl: error 0x%x while setting up", err);
+    if (err != GL_NO_ERROR) logError("gl: error 0x%x while setting up", err);
     initialised_ = true;
     return true;
 }
@@ -192,7 +192,7 @@ bool GLRenderBackend::ensureProgram(GLProgram* p) {
     if (!ok) {
         char info[1024] = {};
         glGetProgramInfoLog(prog, sizeof info - 1, nullptr, info);
-        log("shader program %s does not link: %s", p->getName().c_str(), info);
+        logWarning("shader program %s does not link: %s", p->getName().c_str(), info);
         glDeleteProgram(prog);
         p->setBuildFailed(true);
         return false;
@@ -253,7 +253,7 @@ void GLRenderBackend::endFrame() {
         overlay.drawWith(*this, visibleSize_);
     }
     GLenum err = glGetError();
-    if (err != GL_NO_ERROR) log("gl: error 0x%x in the frame", err);
+    if (err != GL_NO_ERROR) ENG_LOG_REPEATED_ERROR("gl: error 0x%x in the frame", err);
 }
 
 void GLRenderBackend::applyTextureFilter(const Texture2D* texture) {
@@ -374,7 +374,7 @@ bool GLRenderBackend::ensureRenderTarget(RenderTexture* target) {
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, targets_.empty() ? 0 : targets_.back().framebuffer);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        log("gl: render texture %dx%d is not usable (status 0x%x)", w, h, status);
+        logWarning("gl: render texture %dx%d is not usable (status 0x%x)", w, h, status);
         glDeleteFramebuffers(1, &fb);
         return false;
     }

@@ -54,7 +54,7 @@ KeyCode mapKey(SDL_Keycode k) {
 bool writePng(const std::string& path, const unsigned char* rgba, int width, int height) {
     if (!rgba || width <= 0 || height <= 0) return false;
     if (!stbi_write_png(path.c_str(), width, height, 4, rgba, width * 4)) {
-        log("screenshot: cannot write \"%s\"", path.c_str());
+        logError("screenshot: cannot write \"%s\"", path.c_str());
         return false;
     }
     return true;
@@ -117,7 +117,7 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
     static const char* kNoDisplay = "no display: cannot open a window (run under xvfb-run -a or on a desktop)";
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            log("%s", kNoDisplay);
+            logError("%s", kNoDisplay);
             return false;
         }
         sdlVideoInited_ = true;
@@ -128,7 +128,7 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
     const bool invisibleDriver = driver && (std::strcmp(driver, "offscreen") == 0 ||
                                             std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0);
     if (invisibleDriver && !SDL_getenv("SDL_VIDEODRIVER")) {
-        log("%s", kNoDisplay);
+        logError("%s", kNoDisplay);
         if (sdlVideoInited_) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             sdlVideoInited_ = false;
@@ -172,7 +172,7 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
         }
     }
     if (!window_ || !context_) {
-        log("%s", kNoDisplay);
+        logError("%s", kNoDisplay);
         end();
         return false;
     }
@@ -188,12 +188,12 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
     fullscreen_ = false;
     correctingShape_ = false;
     setVsync(vsync_);
-    log("window: OpenGL %s (%s)", (const char*)glGetString(GL_VERSION), (const char*)glGetString(GL_RENDERER));
+    logInfo("window: OpenGL %s (%s)", (const char*)glGetString(GL_VERSION), (const char*)glGetString(GL_RENDERER));
 
     backend_.reset(new GLRenderBackend());
     updateSizes();
     if (!backend_->init()) {
-        log("window: the renderer cannot start");
+        logError("window: the renderer cannot start");
         end();
         return false;
     }
@@ -298,7 +298,7 @@ void GLWindow::setFullscreen(bool on) {
         SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log("window: full screen not available (%s)", SDL_GetError());
+        logWarning("window: full screen not available (%s)", SDL_GetError());
         return;
     }
     fullscreen_ = on;
@@ -457,13 +457,13 @@ bool GLWindow::screenshot(const std::string& path) {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;
     if (!backend_->readScreen(rgba, w, h)) {
-        log("screenshot: cannot read the frame");
+        logError("screenshot: cannot read the frame");
         return false;
     }
     // The window's alpha channel means nothing on screen.
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     bool ok = writePng(path, rgba.data(), w, h);
-    if (ok) log("screenshot: %s (%dx%d)", path.c_str(), w, h);
+    if (ok) logInfo("screenshot: %s (%dx%d)", path.c_str(), w, h);
     return ok;
 }
 

@@ -12,13 +12,13 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create() {
     bool initedHere = false;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log("audio: no audio device (%s), sound is off", SDL_GetError());
+            logWarning("audio: no audio device (%s), sound is off", SDL_GetError());
             return nullptr;
         }
         initedHere = true;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: cannot open the mixer (%s), sound is off", Mix_GetError());
+        logWarning("audio: cannot open the mixer (%s), sound is off", Mix_GetError());
         if (initedHere) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -43,7 +43,7 @@ Mix_Music* SdlAudioBackend::musicFor(const std::string& fullPath) {
     if (it != music_.end()) return it->second;
     Mix_Music* m = Mix_LoadMUS(fullPath.c_str());
     if (!m) {
-        log("audio: cannot load music \"%s\" (%s)", fullPath.c_str(), Mix_GetError());
+        logWarning("audio: cannot load music \"%s\" (%s)", fullPath.c_str(), Mix_GetError());
         return nullptr;
     }
     music_.emplace(fullPath, m);
@@ -55,7 +55,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& fullPath) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV(fullPath.c_str());
     if (!c) {
-        log("audio: cannot load effect \"%s\" (%s)", fullPath.c_str(), Mix_GetError());
+        logWarning("audio: cannot load effect \"%s\" (%s)", fullPath.c_str(), Mix_GetError());
         return nullptr;
     }
     chunks_.emplace(fullPath, c);

@@ -32,11 +32,11 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node) {
-        log("EventDispatcher: listener or node missing; not added");
+        logWarning("EventDispatcher: listener or node missing; not added");
         return;
     }
     if (listener->registered_) {
-        log("EventDispatcher: listener already added; ignored");
+        logWarning("EventDispatcher: listener already added; ignored");
         return;
     }
     if (listener->removed_) {
@@ -196,7 +196,7 @@ Touch* EventDispatcher::allocTouch(int id) {
             touches_[i].begin(id, Vec2());
             return &touches_[i];
         }
-    log("EventDispatcher: more than %d fingers; touch %d ignored", kMaxTouches, id);
+    logWarning("EventDispatcher: more than %d fingers; touch %d ignored", kMaxTouches, id);
     return nullptr;
 }
 
@@ -272,7 +272,7 @@ void EventDispatcher::cancelAllTouches() {
 void EventDispatcher::dispatchTouches(EventTouch::EventCode code) {
     if (batch_.empty() || !enabled_) return;
     if (depth_ >= kMaxDepth) {
-        log("EventDispatcher: dispatch nested too deeply; touches dropped");
+        logWarning("EventDispatcher: dispatch nested too deeply; touches dropped");
         return;
     }
     Level& level = levels_[depth_++];
@@ -347,7 +347,7 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
     if (observer_ && depth_ == 0) observer_->onKey(code, pressed);
     if (!enabled_) return;
     if (depth_ >= kMaxDepth) {
-        log("EventDispatcher: dispatch nested too deeply; key dropped");
+        logWarning("EventDispatcher: dispatch nested too deeply; key dropped");
         return;
     }
     Level& level = levels_[depth_++];

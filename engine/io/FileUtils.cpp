@@ -123,7 +123,7 @@ bool FileUtils::isSafeAssetName(const std::string& name) { return !normalizeAsse
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     std::string clean = normalizeAssetName(name);
     if (clean.empty()) {
-        if (!name.empty()) log("FileUtils: refused asset name \"%s\" (absolute or outside the asset root)", name.c_str());
+        if (!name.empty()) logWarning("FileUtils: refused asset name \"%s\" (absolute or outside the asset root)", name.c_str());
         return "";
     }
     if (searchPaths_.empty()) return isRegularFile(clean) ? clean : "";
@@ -140,15 +140,15 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string full = fullPathForFilename(name);
     std::string out;
     if (full.empty()) {
-        if (isSafeAssetName(name)) log("FileUtils: file not found: \"%s\"", name.c_str());
+        if (isSafeAssetName(name)) logWarning("FileUtils: file not found: \"%s\"", name.c_str());
         return out;
     }
     int err = 0;
     ReadStatus status = readCapped(full, out, MAX_FILE_BYTES, err);
     if (status == ReadStatus::TOO_LARGE) {
-        log("FileUtils: \"%s\" is larger than %zu bytes; not read", name.c_str(), MAX_FILE_BYTES);
+        logWarning("FileUtils: \"%s\" is larger than %zu bytes; not read", name.c_str(), MAX_FILE_BYTES);
     } else if (status != ReadStatus::OK) {
-        log("FileUtils: cannot read \"%s\": %s", full.c_str(), std::strerror(err));
+        logWarning("FileUtils: cannot read \"%s\": %s", full.c_str(), std::strerror(err));
     }
     return out;
 }
@@ -191,7 +191,7 @@ bool FileUtils::writeFileAtomic(const std::string& path, const std::string& data
     std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("FileUtils: cannot create \"%s\": %s", tmp.c_str(), std::strerror(errno));
+        logError("FileUtils: cannot create \"%s\": %s", tmp.c_str(), std::strerror(errno));
         return false;
     }
     const char* p = data.data();
@@ -215,7 +215,7 @@ bool FileUtils::writeFileAtomic(const std::string& path, const std::string& data
         err = errno;
     }
     if (!ok) {
-        log("FileUtils: cannot write \"%s\": %s", path.c_str(), std::strerror(err));
+        logError("FileUtils: cannot write \"%s\": %s", path.c_str(), std::strerror(err));
         ::unlink(tmp.c_str());
         return false;
     }

@@ -171,7 +171,10 @@ bool parseJsonText(const std::string& text, rapidjson::Document& doc, const std:
     if (failure != nullptr) {
         *failure = std::move(f);
     } else {
-        log("%s", f.message.c_str());
+        // Nothing stored yet (a first run) is how the game finds out; anything
+        // else is text someone wrote that cannot be used.
+        const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
+        logAt(blank ? LogLevel::debug : LogLevel::warning, "%s", f.message.c_str());
     }
     return false;
 }

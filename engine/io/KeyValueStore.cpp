@@ -138,7 +138,7 @@ bool KeyValueStore::tryOpen(const std::string& path, bool& corrupt) {
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
-        log("KeyValueStore: cannot open \"%s\": %s", path.c_str(), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        logWarning("KeyValueStore: cannot open \"%s\": %s", path.c_str(), db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         close();
         return false;
     }
@@ -159,7 +159,7 @@ bool KeyValueStore::tryOpen(const std::string& path, bool& corrupt) {
     });
     if (!ok) {
         int err = sqlite3_errcode(db_) & 0xff;
-        log("KeyValueStore: \"%s\" is not a readable database: %s", path.c_str(), sqlite3_errmsg(db_));
+        logWarning("KeyValueStore: \"%s\" is not a readable database: %s", path.c_str(), sqlite3_errmsg(db_));
         corrupt = err == SQLITE_NOTADB || err == SQLITE_CORRUPT || err == SQLITE_FORMAT || err == SQLITE_IOERR;
         close();
         return false;
@@ -173,7 +173,7 @@ bool KeyValueStore::tryOpen(const std::string& path, bool& corrupt) {
         }
     });
     if (!ok || check != "ok") {
-        log("KeyValueStore: \"%s\" fails its integrity check: %s", path.c_str(),
+        logWarning("KeyValueStore: \"%s\" fails its integrity check: %s", path.c_str(),
             ok ? check.c_str() : sqlite3_errmsg(db_));
         corrupt = true;
         close();
@@ -193,34 +193,34 @@ bool KeyValueStore::tryOpen(const std::string& path, bool& corrupt) {
             if (sqlite3_column_int(st, 5) > 0) ++pkColumns;
         });
         if (!isTable || !keyPk || !value || pkColumns != 1) {
-            log("KeyValueStore: \"%s\" holds no usable kv table", path.c_str());
+            logWarning("KeyValueStore: \"%s\" holds no usable kv table", path.c_str());
             corrupt = true;
             close();
             return false;
         }
     } else if (schemaObjects > 0) {
         // Some other program's database: keep it whole rather than write into it.
-        log("KeyValueStore: \"%s\" is a database without a kv table", path.c_str());
+        logWarning("KeyValueStore: \"%s\" is a database without a kv table", path.c_str());
         corrupt = true;
         close();
         return false;
     } else {
         char* err = nullptr;
         if (sqlite3_exec(db_, kCreateTable, nullptr, nullptr, &err) != SQLITE_OK) {
-            log("KeyValueStore: cannot create the kv table in \"%s\": %s", path.c_str(), err ? err : "?");
+            logWarning("KeyValueStore: cannot create the kv table in \"%s\": %s", path.c_str(), err ? err : "?");
             sqlite3_free(err);
             close();
             return false;
         }
     }
     if (!prepareStatements()) {
-        log("KeyValueStore: \"%s\" holds no usable kv table: %s", path.c_str(), sqlite3_errmsg(db_));
+        logWarning("KeyValueStore: \"%s\" holds no usable kv table: %s", path.c_str(), sqlite3_errmsg(db_));
         corrupt = true;
         close();
         return false;
     }
     if (sqlite3_db_readonly(db_, "main") == 1)
-        log("KeyValueStore: \"%s\" is read-only; changes will not be saved", path.c_str());
+        logError("KeyValueStore: \"%s\" is read-only; changes will not be saved", path.c_str());
     return true;
 }
 
@@ -231,7 +231,7 @@ void KeyValueStore::moveAside(const std::string& path) {
     for (int n = 1; pathExists(candidate) || pathExists(candidate + "-journal") || pathExists(candidate + "-wal"); ++n)
         candidate = aside + "." + std::to_string(n);
     if (::rename(path.c_str(), candidate.c_str()) != 0) {
-        log("KeyValueStore: cannot move \"%s\" aside: %s", path.c_str(), std::strerror(errno));
+        logWarning("KeyValueStore: cannot move \"%s\" aside: %s", path.c_str(), std::strerror(errno));
         return;
     }
     // A journal left beside the broken file belongs to it, not to the fresh store.
@@ -240,7 +240,7 @@ void KeyValueStore::moveAside(const std::string& path) {
         if (pathExists(side)) ::rename(side.c_str(), (candidate + suffix).c_str());
     }
     lastAside_ = candidate;
-    log("KeyValueStore: unreadable store moved to \"%s\"; starting a fresh one", candidate.c_str());
+    logWarning("KeyValueStore: unreadable store moved to \"%s\"; starting a fresh one", candidate.c_str());
 }
 
 bool KeyValueStore::open(const std::string& path) {
@@ -254,7 +254,7 @@ bool KeyValueStore::open(const std::string& path) {
     if (!path.empty()) {
         std::string dir = FileUtils::directoryOf(path);
         if (!dir.empty() && !FileUtils::createDirectories(dir))
-            log("KeyValueStore: cannot create the directory \"%s\"", dir.c_str());
+            logWarning("KeyValueStore: cannot create the directory \"%s\"", dir.c_str());
         bool corrupt = false;
         if (tryOpen(path, corrupt)) return true;
         if (corrupt && isRegular(path)) {
@@ -262,9 +262,9 @@ bool KeyValueStore::open(const std::string& path) {
             if (!pathExists(path) && tryOpen(path, corrupt)) return true;
         }
     } else {
-        log("KeyValueStore: no save path (no home directory)");
+        logWarning("KeyValueStore: no save path (no home directory)");
     }
-    log("KeyValueStore: using a store in memory; nothing will be saved");
+    logError("KeyValueStore: using a store in memory; nothing will be saved");
     bool corrupt = false;
     tryOpen(":memory:", corrupt);
     inMemory_ = db_ != nullptr;
@@ -282,7 +282,7 @@ bool KeyValueStore::findRow(const char* key) {
     sqlite3_bind_text(select_, 1, key, -1, SQLITE_STATIC);
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) log("KeyValueStore: cannot read \"%s\": %s", key, sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) logWarning("KeyValueStore: cannot read \"%s\": %s", key, sqlite3_errmsg(db_));
     sqlite3_reset(select_);
     return false;
 }
@@ -367,7 +367,7 @@ bool KeyValueStore::runWrite(sqlite3_stmt* stmt, const char* what, const char* k
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE) {
-        log("KeyValueStore: cannot %s \"%s\": %s", what, key, sqlite3_errmsg(db_));
+        logError("KeyValueStore: cannot %s \"%s\": %s", what, key, sqlite3_errmsg(db_));
         return false;
     }
     return true;
@@ -387,7 +387,7 @@ void KeyValueStore::setBoolForKey(const char* key, bool value) { setIntegerForKe
 void KeyValueStore::setFloatForKey(const char* key, float value) {
     if (!key) return;
     if (std::isnan(value)) {
-        log("KeyValueStore: refused to store NaN for \"%s\"", key);
+        logWarning("KeyValueStore: refused to store NaN for \"%s\"", key);
         return;
     }
     ensureOpen();

@@ -152,7 +152,7 @@ ValueMap parsePlist(const std::string& xml, const std::string& nameForLog) {
     pugi::xml_document doc;
     pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
     if (!res) {
-        log("Plist: %s: XML error at offset %lld: %s", label, static_cast<long long>(res.offset),
+        logWarning("Plist: %s: XML error at offset %lld: %s", label, static_cast<long long>(res.offset),
             res.description());
         return ValueMap();
     }
@@ -168,24 +168,24 @@ ValueMap parsePlist(const std::string& xml, const std::string& nameForLog) {
         dict = root;
     }
     if (!dict || std::strcmp(dict.name(), "dict") != 0) {
-        log("Plist: %s: the root is not a dictionary", label);
+        logWarning("Plist: %s: the root is not a dictionary", label);
         return ValueMap();
     }
     bool truncated = false;
     ValueMap out = parseTree(dict, truncated);
-    if (truncated) log("Plist: %s: nesting deeper than %d levels was dropped", label, kMaxDepth);
+    if (truncated) logWarning("Plist: %s: nesting deeper than %d levels was dropped", label, kMaxDepth);
     return out;
 }
 
 ValueMap readPlistFile(const std::string& assetName) {
     if (!FileUtils::getInstance().isFileExist(assetName)) {
         // A refused name was logged by FileUtils already.
-        if (FileUtils::isSafeAssetName(assetName)) log("Plist: file not found: \"%s\"", assetName.c_str());
+        if (FileUtils::isSafeAssetName(assetName)) logWarning("Plist: file not found: \"%s\"", assetName.c_str());
         return ValueMap();
     }
     std::string text = FileUtils::getInstance().getStringFromFile(assetName);
     if (text.empty()) {
-        log("Plist: \"%s\" is empty", assetName.c_str());
+        logWarning("Plist: \"%s\" is empty", assetName.c_str());
         return ValueMap();
     }
     return parsePlist(text, assetName);

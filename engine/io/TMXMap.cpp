@@ -248,13 +248,13 @@ struct Reader {
         if (!ts.source.empty()) {
             Found found = findNamedFile(ts.source, origin);
             if (found.refused) {
-                log("TMXMap: %s: tileset \"%s\" refused (absolute or outside the asset root)", label.c_str(),
+                logWarning("TMXMap: %s: tileset \"%s\" refused (absolute or outside the asset root)", label.c_str(),
                     ts.source.c_str());
                 tilesets->push_back(ts);
                 return true;
             }
             if (found.path.empty()) {
-                log("TMXMap: %s: tileset \"%s\" not found", label.c_str(), ts.source.c_str());
+                logWarning("TMXMap: %s: tileset \"%s\" not found", label.c_str(), ts.source.c_str());
                 tilesets->push_back(ts);
                 return true;
             }
@@ -263,7 +263,7 @@ struct Reader {
             pugi::xml_parse_result res;
             if (read) res = external.load_buffer(text.data(), text.size());
             if (!read || !res || std::strcmp(external.document_element().name(), "tileset") != 0) {
-                log("TMXMap: %s: tileset \"%s\" unreadable: %s", label.c_str(), found.path.c_str(),
+                logWarning("TMXMap: %s: tileset \"%s\" unreadable: %s", label.c_str(), found.path.c_str(),
                     !read ? FileUtils::describe(read.status) : (res ? "root is not <tileset>" : res.description()));
                 tilesets->push_back(ts);
                 return true;
@@ -525,18 +525,18 @@ TMXMap* TMXMap::create(const std::string& assetName, const TMXLimits& limits) {
     FileUtils& fu = FileUtils::getInstance();
     std::string clean = FileUtils::normalizeAssetName(assetName);
     if (clean.empty()) {
-        log("TMXMap: refused map name \"%s\" (absolute or outside the asset root)", assetName.c_str());
+        logWarning("TMXMap: refused map name \"%s\" (absolute or outside the asset root)", assetName.c_str());
         return nullptr;
     }
     std::string full = fu.fullPathForFilename(clean);
     if (full.empty()) {
-        log("TMXMap: map not found: \"%s\"", assetName.c_str());
+        logWarning("TMXMap: map not found: \"%s\"", assetName.c_str());
         return nullptr;
     }
     std::string xml;
     FileUtils::ReadResult read = FileUtils::readFile(full, xml);
     if (!read) {
-        log("TMXMap: %s: %s%s", assetName.c_str(), FileUtils::describe(read.status),
+        logWarning("TMXMap: %s: %s%s", assetName.c_str(), FileUtils::describe(read.status),
             read.status == FileUtils::ReadStatus::TOO_LARGE ? " for a map; not read" : "");
         return nullptr;
     }
@@ -576,7 +576,7 @@ bool TMXMap::initWithXML(const std::string& xml, const TMXOrigin& origin, const 
     const std::string label = nameForLog.empty() ? std::string("(text)") : nameForLog;
     // Logs why the map is refused (naming it) and hands the reason to the caller.
     auto fail = [&](const std::string& why) {
-        log("TMXMap: %s: %s", label.c_str(), why.c_str());
+        logWarning("TMXMap: %s: %s", label.c_str(), why.c_str());
         if (errorOut) *errorOut = why;
         return false;
     };

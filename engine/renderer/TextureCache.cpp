@@ -33,7 +33,7 @@ bool TextureCache::uploadFromFile(Texture2D* texture, const std::string& assetNa
     int w = 0, h = 0, comp = 0;
     unsigned char* pixels = stbi_load_from_memory(data.data(), (int)data.size(), &w, &h, &comp, 4);
     if (!pixels) {
-        log("TextureCache: cannot decode %s (%s)", assetName.c_str(), stbi_failure_reason());
+        logWarning("TextureCache: cannot decode %s (%s)", assetName.c_str(), stbi_failure_reason());
         return false;
     }
     premultiplyAlpha(pixels, (size_t)w * (size_t)h);
@@ -52,7 +52,7 @@ Texture2D* TextureCache::addImage(const std::string& assetName) {
     if (data.empty() || !stbi_info_from_memory(data.data(), (int)data.size(), &w, &h, &comp) || w <= 0 ||
         h <= 0) {
         if (reportedMissing_.insert(assetName).second)
-            log("TextureCache: image %s %s", assetName.c_str(), data.empty() ? "not found" : "is not a readable image");
+            logWarning("TextureCache: image %s %s", assetName.c_str(), data.empty() ? "not found" : "is not a readable image");
         return nullptr;
     }
 
@@ -62,7 +62,7 @@ Texture2D* TextureCache::addImage(const std::string& assetName) {
     if (backend && backend->wantsTexturePixels()) {
         unsigned char* pixels = stbi_load_from_memory(data.data(), (int)data.size(), &w, &h, &comp, 4);
         if (!pixels) {
-            log("TextureCache: cannot decode %s (%s)", assetName.c_str(), stbi_failure_reason());
+            logWarning("TextureCache: cannot decode %s (%s)", assetName.c_str(), stbi_failure_reason());
             tex->release();
             return nullptr;
         }
@@ -76,7 +76,7 @@ Texture2D* TextureCache::addImage(const std::string& assetName) {
 
 Texture2D* TextureCache::addImage(const unsigned char* rgba, int width, int height, const std::string& key) {
     if (!rgba || width <= 0 || height <= 0) {
-        log("TextureCache: raw image %s has no pixels", key.c_str());
+        logWarning("TextureCache: raw image %s has no pixels", key.c_str());
         return nullptr;
     }
     removeTextureForKey(key);
@@ -137,7 +137,7 @@ void TextureCache::reloadAllTextures(RenderBackend* backend) {
     for (auto& kv : textures_) {
         // Raw-pixel textures have no file to reload from; they keep their size only.
         if (!FileUtils::getInstance().isFileExist(kv.first)) continue;
-        if (!uploadFromFile(kv.second, kv.first, backend)) log("TextureCache: reload of %s failed", kv.first.c_str());
+        if (!uploadFromFile(kv.second, kv.first, backend)) logWarning("TextureCache: reload of %s failed", kv.first.c_str());
     }
 }
 

@@ -294,7 +294,7 @@ void Game::updateShader() {
 void Game::initGame() {
     if (state == GAME_STATE_PLAYING) return;
     titleLayer->setVisible(false);
-    eng::log("reset");
+    eng::logDebug("reset");
     // The demo run goes on as the real run: neither is reset.
     player->setDemoMode(false);
     scroller->setDemoMode(false);
@@ -329,7 +329,7 @@ void Game::updateTitle(float dt) {
     if (audio.getBackgroundMusicVolume() < MUSIC_MAX_VOLUME && GameInfo::getInstance()->getPlayerInfo()->isMusicActive()) {
         float volume = std::min(audio.getBackgroundMusicVolume() + dt, MUSIC_MAX_VOLUME);
         audio.setBackgroundMusicVolume(volume);
-        ENG_LOG_REPEATED("music coef %f", volume);
+        ENG_LOG_REPEATED_DEBUG("music coef %f", volume);
     }
 
     player->update(dt);

@@ -102,16 +102,20 @@ void Gamedata::loadJson() {
 void Gamedata::loadFromText(const std::string& text) {
     if (text.empty()) {
         // Missing or empty asset: every section stays null.
-        eng::log("%s: missing or empty, no game data", FILE_NAME);
+        eng::logError("%s: missing or empty, no game data", FILE_NAME);
         return;
     }
     eng::JsonLineMap lines;
     const std::string filtered = filterCommentLines(text, &lines);
 
     rapidjson::Document doc;
-    if (!eng::parseJsonText(filtered, doc, FILE_NAME, nullptr, &lines)) return;
+    eng::JsonParseFailure failure;
+    if (!eng::parseJsonText(filtered, doc, FILE_NAME, &failure, &lines)) {
+        eng::logError("%s", failure.message.c_str());  // without its data the game has no world
+        return;
+    }
     if (!doc.IsObject()) {
-        eng::log("%s: the top level is not an object, no game data", FILE_NAME);
+        eng::logError("%s: the top level is not an object, no game data", FILE_NAME);
         return;
     }
 

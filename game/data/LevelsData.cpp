@@ -39,7 +39,7 @@ LevelsData::LevelsData(const rapidjson::Value& value) : LevelsData() {
                 if (!entry.IsString()) continue;
                 std::string name(entry.GetString(), entry.GetStringLength());
                 if (!eng::FileUtils::isSafeAssetName(name)) {
-                    eng::log("levels: refused level name %s", name.c_str());
+                    eng::logWarning("levels: refused level name %s", name.c_str());
                     continue;
                 }
                 levels_.push_back(name);

@@ -37,7 +37,7 @@ bool MovieClip::init(const std::string& format, int count, float frameRate, bool
     if (frameRate > 0.f) {
         frameDuration_ = 1.f / frameRate;
     } else {
-        eng::log("MovieClip %s: frame rate %f is not positive, using 30", format.c_str(), frameRate);
+        eng::logWarning("MovieClip %s: frame rate %f is not positive, using 30", format.c_str(), frameRate);
         frameDuration_ = 1.f / 30.f;
     }
 
@@ -47,7 +47,7 @@ bool MovieClip::init(const std::string& format, int count, float frameRate, bool
         if (frame) {
             frame->retain();
         } else {
-            eng::log("MovieClip: unknown frame %s", name.c_str());
+            eng::logWarning("MovieClip: unknown frame %s", name.c_str());
         }
         frames_.push_back(frame);
     };

@@ -37,7 +37,7 @@ ExplosiveSensor::ExplosiveSensor(PhysicNode* node, Collider* collider, int lifet
 
 void ExplosiveSensor::createSensor() {
     if (!node_) {
-        eng::log("ExplosiveSensor: no body to explode on");
+        eng::logWarning("ExplosiveSensor: no body to explode on");
         return;
     }
     // Owners reset a sensor before it goes off again; one that did not must
@@ -94,7 +94,7 @@ void ExplosiveSensor::hideAnime() {
 
 float ExplosiveSensor::getPower(const eng::Vec2& point) {
     const float d = getPosition().distance(point);
-    ENG_LOG_REPEATED("distance %f", d);
+    ENG_LOG_REPEATED_DEBUG("distance %f", d);
     const float power = (radius_ - d) * powerFactor_;
     return power < 0.f ? 0.f : power;
 }

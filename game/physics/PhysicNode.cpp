@@ -63,7 +63,7 @@ PhysicNode* PhysicNode::createBox(eng::Sprite* sprite, b2World* world, float den
                                   unsigned short category, unsigned short mask, int fixtureId, bool rotates,
                                   bool sensor) {
     if (!world) {
-        eng::log("PhysicNode::createBox without a world");
+        eng::logWarning("PhysicNode::createBox without a world");
         return nullptr;
     }
     PhysicNode* node = makeNode(sprite, world, dynamic, rotates);
@@ -75,7 +75,7 @@ PhysicNode* PhysicNode::createBox(eng::Sprite* sprite, b2World* world, float den
     float hx = w * MTP_RATIO * 0.5f;
     float hy = h * MTP_RATIO * 0.5f;
     if (!(hx >= kMinHalfExtent) || !(hy >= kMinHalfExtent)) {
-        eng::log("PhysicNode::createBox: box of %g x %g pixels made 1 pixel wide", w, h);
+        eng::logWarning("PhysicNode::createBox: box of %g x %g pixels made 1 pixel wide", w, h);
         if (!(hx >= kMinHalfExtent)) hx = kMinHalfExtent;
         if (!(hy >= kMinHalfExtent)) hy = kMinHalfExtent;
     }
@@ -91,7 +91,7 @@ PhysicNode* PhysicNode::createCircle(eng::Sprite* sprite, b2World* world, float 
                                      unsigned short category, unsigned short mask, int fixtureId, bool rotates,
                                      bool sensor) {
     if (!world) {
-        eng::log("PhysicNode::createCircle without a world");
+        eng::logWarning("PhysicNode::createCircle without a world");
         return nullptr;
     }
     PhysicNode* node = makeNode(sprite, world, dynamic, rotates);
@@ -175,7 +175,7 @@ void PhysicNode::update(float /*dt*/) {
     eng::Vec2 pixels(p.x * PTM_RATIO, p.y * PTM_RATIO);
     if (debugLog_) {
         const b2Vec2& v = body_->GetLinearVelocity();
-        eng::log("physic update physic linear vel %f %f", v.x, v.y);
+        eng::logDebug("physic update physic linear vel %f %f", v.x, v.y);
     }
     if (sprite_) {
         sprite_->setPosition(pixels);
@@ -199,7 +199,7 @@ void PhysicNode::applyLinearImpulse(float x, float y) {
     body_->ApplyLinearImpulseToCenter(b2Vec2(x, y), true);
     if (debugLog_) {
         const b2Vec2& v = body_->GetLinearVelocity();
-        eng::log("apply physic linear vel %f %f", v.x, v.y);
+        eng::logDebug("apply physic linear vel %f %f", v.x, v.y);
     }
 }
 

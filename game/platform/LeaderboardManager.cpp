@@ -7,13 +7,13 @@ LeaderboardManager* LeaderboardManager::getInstance() {
     return instance;
 }
 
-void LeaderboardManager::signIn() { eng::log("leaderboard: sign-in (no games service on desktop)"); }
+void LeaderboardManager::signIn() { eng::logDebug("leaderboard: sign-in (no games service on desktop)"); }
 
 void LeaderboardManager::reportScore(int score, const std::string& leaderboardId) {
     lastReportedScore_ = score;
-    eng::log("leaderboard: submitScore %s %d", leaderboardId.c_str(), score);
+    eng::logDebug("leaderboard: submitScore %s %d", leaderboardId.c_str(), score);
 }
 
 void LeaderboardManager::showLeaderboard(const std::string& leaderboardId) {
-    eng::log("leaderboard: showLeaderboards (%s)", leaderboardId.c_str());
+    eng::logDebug("leaderboard: showLeaderboards (%s)", leaderboardId.c_str());
 }

@@ -171,7 +171,7 @@ void Player::reset() {
         info->clearNextWeaponIndex();
     }
     if (index < 0 || index >= data.getWeaponsCount()) {
-        if (index != 0) eng::log("next weapon %d is not in the player data, using the first", index);
+        if (index != 0) eng::logWarning("next weapon %d is not in the player data, using the first", index);
         index = 0;
     }
     setWeapon(data.getWeaponsCount() > 0 ? &data.weaponAt(index) : nullptr);

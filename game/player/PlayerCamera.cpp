@@ -61,7 +61,7 @@ PlayerCamera* PlayerCamera::clone() const {
 void PlayerCamera::setOffset() {
     const GameplayData* g = Gamedata::getInstance()->getGameplayData();
     if (!g) {
-        eng::log("camera: no gameplay data, default spring");
+        eng::logWarning("camera: no gameplay data, default spring");
         return;
     }
     offset_ = g->getOffset();

@@ -27,7 +27,7 @@ void RewardsManager::loadFinishedRewards() {
     rapidjson::Document doc;
     if (!eng::parseJsonText(text, doc, REWARD_KEY)) return;  // logged, naming the key
     if (!doc.IsArray()) {
-        eng::log("%s: stored value is not an array", REWARD_KEY);
+        eng::logWarning("%s: stored value is not an array", REWARD_KEY);
         return;
     }
     finished_.clear();

@@ -56,7 +56,8 @@ void ScoreInfo::update(float dt) {
 
 void ScoreInfo::addScore(int points, bool countsForCombo) {
     tempScore_ = saturatedAdd(tempScore_, static_cast<long long>(points) * combo_);
-    if (tempScore_ > SCORE_SANITY_LIMIT) eng::log("wrong score");
+    if (tempScore_ > SCORE_SANITY_LIMIT)
+        ENG_LOG_REPEATED_WARNING("wrong score: temp score %d above %d", tempScore_, SCORE_SANITY_LIMIT);
     if (countsForCombo && (idleTime_ <= comboTimeout() || combo_ == 1)) {
         combo_ = std::min(maxCombo(), combo_ + 1);
         maxSessionCombo_ = std::max(maxSessionCombo_, combo_);

@@ -35,7 +35,7 @@ void GameInfo::rebuildWithData() {
 
 bool GameInfo::canSave(const char* what) {
     if (gameDataLoaded()) return true;
-    eng::log("%s not saved: the game data is not loaded yet", what ? what : "(value)");
+    eng::logWarning("%s not saved: the game data is not loaded yet", what ? what : "(value)");
     return false;
 }
 
@@ -50,7 +50,10 @@ void GameInfo::reload() {
 std::string GameInfo::getSaveKey(const std::string& key) {
     const GameplayData* gameplay = Gamedata::getInstance()->getGameplayData();
     if (gameplay == nullptr) {
-        eng::log("save key %s: no gameplay data, unversioned", key.c_str());
+        // Expected while the intro runs (what it reads is read again once the data
+        // is there); a warning once the data is loaded without its gameplay section.
+        eng::logAt(gameDataLoaded() ? eng::LogLevel::warning : eng::LogLevel::debug,
+                   "save key %s: no gameplay data, unversioned", key.c_str());
         return key;
     }
     return gameplay->getSaveKey(key);

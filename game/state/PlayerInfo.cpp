@@ -30,7 +30,7 @@ void PlayerInfo::loadSkins() {
     if (!eng::parseJsonText(text, doc, key)) {
         // logged by the parser, naming the key
     } else if (!doc.IsArray()) {
-        eng::log("%s: stored value is not an array", key.c_str());
+        eng::logWarning("%s: stored value is not an array", key.c_str());
     } else {
         for (const auto& entry : doc.GetArray()) {
             skins_.push_back(entry.IsString() ? std::string(entry.GetString(), entry.GetStringLength())

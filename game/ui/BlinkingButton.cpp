@@ -7,13 +7,13 @@
 BlinkingButton::BlinkingButton(const std::string& buttonImage, const std::string& overlayImage, eng::Node* layer) {
     button_ = eng::Button::create(buttonImage, "", "", eng::TextureResType::PLIST);
     if (!button_) {
-        eng::log("BlinkingButton: no button image %s", buttonImage.c_str());
+        eng::logWarning("BlinkingButton: no button image %s", buttonImage.c_str());
         button_ = eng::Button::create();
     }
     button_->setTouchEnabled(true);
     overlay_ = eng::Sprite::createWithSpriteFrameName(overlayImage);
     if (!overlay_) {
-        eng::log("BlinkingButton: no overlay image %s", overlayImage.c_str());
+        eng::logWarning("BlinkingButton: no overlay image %s", overlayImage.c_str());
         overlay_ = eng::Sprite::create();
     }
     if (layer) {

@@ -43,7 +43,7 @@ bool GameOver::init() {
 eng::Label* GameOver::makeLabel(const std::string& text, float y) {
     eng::Label* label = eng::Label::createWithBMFont(FONT, text, eng::TextHAlignment::CENTER);
     if (!label) {
-        eng::log("GameOver: no font %s for \"%s\"", FONT, text.c_str());
+        eng::logWarning("GameOver: no font %s for \"%s\"", FONT, text.c_str());
         return nullptr;
     }
     label->setPosition(eng::Vec2(eng::Director::getInstance()->getVisibleSize().width / 2.f, y));
@@ -54,7 +54,7 @@ eng::Label* GameOver::makeLabel(const std::string& text, float y) {
 eng::Button* GameOver::makeButton(const char* image,
                                   void (GameOver::*handler)(eng::Ref*, eng::Button::TouchEventType)) {
     if (!eng::SpriteFrameCache::getInstance()->getSpriteFrameByName(image))
-        eng::log("GameOver: no picture %s", image);
+        eng::logWarning("GameOver: no picture %s", image);
     eng::Button* button = eng::Button::create(image, "", "", eng::TextureResType::PLIST);
     if (!button) button = eng::Button::create();
     button->setScale(BUTTON_SCALE);

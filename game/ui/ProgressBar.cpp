@@ -11,7 +11,7 @@ constexpr float RIGHT_CAP_OVERLAP = 2.f;
 eng::Sprite* piece(const std::string& name, eng::Node* layer) {
     eng::Sprite* s = eng::Sprite::createWithSpriteFrameName(name);
     if (!s) {
-        eng::log("ProgressBar: no picture %s", name.c_str());
+        eng::logWarning("ProgressBar: no picture %s", name.c_str());
         s = eng::Sprite::create();
     }
     s->setAnchorPoint(eng::Vec2(0.f, 0.5f));

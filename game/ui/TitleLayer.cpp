@@ -29,7 +29,7 @@ constexpr float BUTTON_GAP_X = 40.f;
 eng::Sprite* frameSprite(const char* name) {
     eng::Sprite* s = eng::Sprite::createWithSpriteFrameName(name);
     if (!s) {
-        eng::log("TitleLayer: no picture %s", name);
+        eng::logWarning("TitleLayer: no picture %s", name);
         s = eng::Sprite::create();
     }
     return s;
@@ -71,7 +71,7 @@ bool TitleLayer::init() {
     addChild(cover_, COVER_Z);
     logo_ = eng::Sprite::create(LOGO_IMAGE);
     if (!logo_) {
-        eng::log("TitleLayer: no picture %s", LOGO_IMAGE);
+        eng::logWarning("TitleLayer: no picture %s", LOGO_IMAGE);
         logo_ = eng::Sprite::create();
     }
     addChild(logo_, COVER_Z);

@@ -14,7 +14,7 @@ BgTile::BgTile(eng::Node* layer, const std::string& suffix) : BasePoolTile(0), t
     if (cache->hasSpriteFrame(frameName_)) {
         sprite_ = eng::Sprite::createWithSpriteFrameName(frameName_);
     } else {
-        eng::log("tile frame %s is missing", frameName_.c_str());
+        ENG_LOG_REPEATED_WARNING("tile frame \"%s\" is missing", frameName_.c_str());
     }
     if (!sprite_) {
         sprite_ = eng::Sprite::create();

@@ -168,7 +168,7 @@ void GroundTile::updateTile(bool fromDestroy) {
 void GroundTile::init(bool log) {
     updateTile(false);
     if (currentTile_ != initialTile_ && log) {
-        eng::log("_currentTile != _initalTile");
+        eng::logDebug("_currentTile != _initalTile");
         displayTile();
     }
 }
@@ -235,7 +235,7 @@ void GroundTile::collided(int ownFixtureId, Collider* other, int otherFixtureId)
 void GroundTile::checkExplosion(ExplosiveSensor* sensor) {
     if (!sensor || sensor->getState() != ExplosiveSensor::STATE_EXPLODING || destroyed_) return;
     float power = sensor->getPower(getPosition());
-    ENG_LOG_REPEATED("explosion power %f _life", power);
+    ENG_LOG_REPEATED_DEBUG("explosion power %f _life", power);
     if ((float)hardness_ - power > 0.f && life_ >= 1) return;
     Collider* source = sensor->getCollider();
     if (source && source->getCollisionType() == COLLISION_PLAYER_BULLET) {

@@ -10,7 +10,7 @@ MapDatas::MapDatas() {
     Gamedata* data = Gamedata::getInstance();
     LevelsData* levels = data ? data->getLevelsData() : nullptr;
     if (!levels) {
-        eng::log("MapDatas: the game data has no \"levels\" section; no chunk loaded");
+        eng::logWarning("MapDatas: the game data has no \"levels\" section; no chunk loaded");
         return;
     }
     load(levels->getLevelNames());
@@ -117,14 +117,14 @@ void MapDatas::load(const std::vector<std::string>& levelNames) {
         for (int i = 0; i < INSTANCES_PER_CHUNK && usable; ++i) {
             eng::TMXMap* map = eng::TMXMap::create(name, limits);
             if (!map) {
-                eng::log("MapDatas: chunk \"%s\" cannot be read; left out", name.c_str());
+                eng::logWarning("MapDatas: chunk \"%s\" cannot be read; left out", name.c_str());
                 usable = false;
                 break;
             }
             if (i == 0) {
                 std::string problem = findChunkProblem(*map, chunkSize_, sizeSource_);
                 if (!problem.empty()) {
-                    eng::log("MapDatas: chunk \"%s\" refused: %s", name.c_str(), problem.c_str());
+                    eng::logWarning("MapDatas: chunk \"%s\" refused: %s", name.c_str(), problem.c_str());
                     usable = false;
                     break;
                 }
@@ -149,7 +149,7 @@ void MapDatas::load(const std::vector<std::string>& levelNames) {
         registry_[name] = std::move(ground);
         registry_[name + BACKGROUND_SUFFIX] = std::move(background);
     }
-    if (!levelNames.empty() && !chunkSize_.isSet()) eng::log("MapDatas: no level chunk could be loaded");
+    if (!levelNames.empty() && !chunkSize_.isSet()) eng::logError("MapDatas: no level chunk could be loaded");
 }
 
 MapData* MapDatas::getMapData(const std::string& name) {
@@ -166,7 +166,7 @@ void MapDatas::setMapDataAvailable(const std::string& name, MapData* data) {
     if (it == registry_.end()) return;
     // Giving the same instance back twice would hand it out to two chunks.
     if (std::find(it->second.begin(), it->second.end(), data) != it->second.end()) {
-        eng::log("MapDatas: instance of \"%s\" given back twice; ignored", name.c_str());
+        eng::logWarning("MapDatas: instance of \"%s\" given back twice; ignored", name.c_str());
         return;
     }
     it->second.push_back(data);

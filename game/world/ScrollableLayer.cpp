@@ -209,7 +209,7 @@ void ScrollableLayer::construct(const std::string& name) {
     bool groundLaid = false;
     bool backLaid = false;
     if (!mapData_) {
-        eng::log("chunk %s has no free grid: nothing laid out", name.c_str());
+        eng::logWarning("chunk %s has no free grid: nothing laid out", name.c_str());
     } else {
         for (const eng::TMXLayer& l : mapData_->getLayers()) {
             if (l.name == kPlainLayer && !groundLaid) {
@@ -255,7 +255,7 @@ void ScrollableLayer::constructObjects(const MapData* grid) {
             const eng::ValueMap& obj = v.asValueMap();
             const eng::Value& gid = eng::valueAt(obj, "gid");
             if (gid.isNull()) {
-                eng::log("object of %s without gid skipped", group.name.c_str());
+                eng::logWarning("object group \"%s\": an object without gid skipped", group.name.c_str());
                 continue;
             }
             ObjectDescriptor d;
@@ -498,7 +498,7 @@ void ScrollableLayer::overlayCells(Kind kind, MapData* source, MapData* own, con
         eng::Vec2 p = MapData::cellCentre(i % w, i / w, source->getHeight(), tileSize) + position_;
         if (!camera || !camera->isOnRight(p, eng::Vec2())) continue;
         if (!logged && kind == Kind::GROUND) {
-            eng::log("index x %d", i % w);
+            eng::logDebug("index x %d", i % w);
             logged = true;
         }
         ownStates[(size_t)i] = fileStates[(size_t)i];

@@ -206,7 +206,7 @@ void Scroller::layOut(ScrollableLayer* chunk, const eng::Vec2& at) {
         chunk->construct(*name);
         ++RunStats::get().chunksPlaced;
     } else {
-        ENG_LOG_REPEATED("no level chunk to lay out");
+        ENG_LOG_REPEATED_WARNING("Scroller: no level chunk to lay out");
     }
     chunk->setPosition(at);
 }

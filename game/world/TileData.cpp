@@ -87,7 +87,7 @@ TileData::TileData(const rapidjson::Value& tiles) {
         digest_ = tableDigest(std::string(buffer.GetString(), buffer.GetSize()));
     }
     if (!tiles.IsObject()) {
-        eng::log("TileData: the \"tiles\" section is not an object");
+        eng::logWarning("TileData: the \"tiles\" section is not an object");
         return;
     }
     for (auto it = tiles.MemberBegin(); it != tiles.MemberEnd(); ++it) {
@@ -104,7 +104,7 @@ TileData::TileData(const rapidjson::Value& tiles) {
                 if (friction >= 0.0 && friction <= MAX_FRICTION) {
                     d.friction = static_cast<float>(friction);
                 } else {
-                    eng::log("tiles: friction of block %d out of range, 0 used", id);
+                    eng::logWarning("tiles: friction of block %d out of range, 0 used", id);
                 }
             }
         }
@@ -134,7 +134,7 @@ bool TileData::surroundingFromJson(const std::string& text) {
     rapidjson::Document doc;
     if (!eng::parseJsonText(text, doc, SURROUNDING_KEY)) return false;  // logged, naming the key
     if (!doc.IsObject()) {
-        eng::log("%s: stored value is not an object", SURROUNDING_KEY);
+        eng::logWarning("%s: stored value is not an object", SURROUNDING_KEY);
         return false;
     }
     mergeSurrounding(doc);
@@ -158,8 +158,8 @@ void TileData::mergeSurrounding(const rapidjson::Value& cache) {
         }
         surroundingToTileId_[key] = suffix;
     }
-    if (refused) eng::log("%s: %lu malformed entries ignored", SURROUNDING_KEY, refused);
-    eng::log("_surroundingToTileId %lu", static_cast<unsigned long>(surroundingToTileId_.size()));
+    if (refused) eng::logWarning("%s: %lu malformed entries ignored", SURROUNDING_KEY, refused);
+    eng::logDebug("_surroundingToTileId %lu", static_cast<unsigned long>(surroundingToTileId_.size()));
 }
 
 void TileData::loadSurroundingToTileIds() {
@@ -168,12 +168,12 @@ void TileData::loadSurroundingToTileIds() {
     rapidjson::Document doc;
     if (!eng::parseJsonText(text, doc, SURROUNDING_KEY)) return;  // logged, naming the key
     if (!doc.IsObject()) {
-        eng::log("%s: stored value is not an object", SURROUNDING_KEY);
+        eng::logWarning("%s: stored value is not an object", SURROUNDING_KEY);
         return;
     }
     const std::string stored = store.getStringForKey(SURROUNDING_DIGEST_KEY, "");
     if (stored != digest_) {
-        eng::log("%s: cache made for %s tile table (%s \"%s\", now \"%s\"), dropped", SURROUNDING_KEY,
+        eng::logInfo("%s: cache made for %s tile table (%s \"%s\", now \"%s\"), dropped", SURROUNDING_KEY,
                  stored.empty() ? "an unknown" : "another", SURROUNDING_DIGEST_KEY, stored.c_str(), digest_.c_str());
         return;
     }
@@ -214,11 +214,11 @@ const std::string& TileData::resolveNeighbourhood(const int states[9]) {
     if (best >= 0) {
         suffix = patternTable()[best].second;
     } else {
-        eng::log("missing");
+        eng::logDebug("missing");
         for (int r = 0; r < 3; ++r) {
-            eng::log("|%d|%d|%d|", states[r * 3], states[r * 3 + 1], states[r * 3 + 2]);
+            eng::logDebug("|%d|%d|%d|", states[r * 3], states[r * 3 + 1], states[r * 3 + 2]);
         }
-        eng::log("-----------");
+        eng::logDebug("-----------");
         suffix = FALLBACK_SUFFIX;
     }
     return surroundingToTileId_.emplace(key_, suffix).first->second;
@@ -227,7 +227,7 @@ const std::string& TileData::resolveNeighbourhood(const int states[9]) {
 const std::pair<std::string, std::string>& TileData::getPatternAt(int i) {
     const auto& table = patternTable();
     if (i < 0 || i >= static_cast<int>(table.size())) {
-        eng::log("TileData::getPatternAt(%d) out of range", i);
+        eng::logWarning("TileData::getPatternAt(%d) out of range", i);
         return table[2];  // the interior block
     }
     return table[i];

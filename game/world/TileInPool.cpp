@@ -26,7 +26,7 @@ TileInPool::TileInPool(eng::Node* layer, b2World* world, const std::string& suff
     if (cache->hasSpriteFrame(frameName_)) {
         sprite_ = eng::Sprite::createWithSpriteFrameName(frameName_);
     } else {
-        eng::log("tile frame %s is missing", frameName_.c_str());
+        ENG_LOG_REPEATED_WARNING("tile frame \"%s\" is missing", frameName_.c_str());
     }
     if (!sprite_) {
         sprite_ = eng::Sprite::create();

@@ -38,7 +38,7 @@ TileDescriptor TilesPool::descriptorOf(int kind) {
 }
 
 TilesPool::TilesPool(eng::Node* layer, b2World* world) : layer_(layer), world_(world) {
-    eng::log("creating tiles");
+    eng::logDebug("creating tiles");
     // Room for a pool that doubles once; the rings never allocate below that.
     ground_.reserve(INITIAL_TILES * 2);
     background_.reserve(INITIAL_TILES * 2);
@@ -56,7 +56,7 @@ TilesPool::TilesPool(eng::Node* layer, b2World* world) : layer_(layer), world_(w
             for (int i = 0; i < INITIAL_SPECIAL_TILES; ++i) q.push(makeTile(entry.first, ""));
         }
     }
-    eng::log("finished creating tiles %d", createdCount_);
+    eng::logDebug("finished creating tiles %d", createdCount_);
 }
 
 TilesPool::~TilesPool() {
@@ -86,7 +86,7 @@ void TilesPool::reserve(int kind, int total) {
         TileData* data = Gamedata::getInstance()->getTileData();
         if (!data || !data->hasTData(kind)) return;
     }
-    eng::log("reserving %d more tiles of kind %d", missing, kind);
+    eng::logDebug("reserving %d more tiles of kind %d", missing, kind);
     Queue* q = queueOf(kind);
     q->reserve(q->size() + (size_t)missing + 16);
     all_.reserve(all_.size() + (size_t)missing + 64);
@@ -117,9 +117,9 @@ BasePoolTile* TilesPool::getAvailableTile(const std::string& suffix, int kind) {
     Queue& q = kind == 0 ? background_ : ground_;
     BasePoolTile* tile = nullptr;
     if (q.empty()) {
-        eng::log("created new tile for name %s", suffix.c_str());
+        eng::logDebug("created new tile for name %s", suffix.c_str());
         ++createdCount_;
-        eng::log("total tiles count %d", createdCount_);
+        eng::logDebug("total tiles count %d", createdCount_);
         tile = makeTile(kind, INITIAL_SUFFIX);
         ++RunStats::get().tilesCreated;
     } else {
