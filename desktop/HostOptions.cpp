@@ -26,6 +26,7 @@ const char* HostOptions::usage() {
            "       rubblerun --headless --frames N [--seed S] [--autoplay] [--input FILE] [--record FILE]\n"
            "                 [--save PATH] [--assets DIR] [--dev-keys] [--verbose]\n"
            "       rubblerun --check-level FILE...\n"
+           "       rubblerun --check-data [FILE]\n"
            "       rubblerun --skeleton-viewer NAME ANIMATION [--frames N --screenshot PATH]\n";
 }
 
@@ -89,6 +90,9 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
                 error = "--check-level needs at least one file";
                 return false;
             }
+        } else if (a == "--check-data") {
+            checkData = true;
+            if (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) checkDataFile = argv[++i];
         } else if (a == "--skeleton-viewer") {
             if (i + 2 >= argc) {
                 error = "--skeleton-viewer needs NAME and ANIMATION";
@@ -116,8 +120,12 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
         error = "--screenshot needs a window: a headless run draws no picture";
         return false;
     }
-    if (!recordFile.empty() && (checkLevel || !viewerSkeleton.empty())) {
-        error = "--record records a game run, not the level checker or the skeleton viewer";
+    if (checkData && checkLevel) {
+        error = "--check-data and --check-level are separate runs";
+        return false;
+    }
+    if (!recordFile.empty() && (checkLevel || checkData || !viewerSkeleton.empty())) {
+        error = "--record records a game run, not a checker or the skeleton viewer";
         return false;
     }
     if (!recordFile.empty() && recordFile == inputFile) {

@@ -22,6 +22,8 @@ struct HostOptions {
     bool verbose = false;  ///< --verbose: the debug lines of the log too
     std::vector<std::string> checkLevelFiles;
     bool checkLevel = false;
+    bool checkData = false;     ///< --check-data [FILE]
+    std::string checkDataFile;  ///< empty: the game's own gamedata.json
     std::string viewerSkeleton;  ///< --skeleton-viewer NAME ANIMATION
     std::string viewerAnimation;
 

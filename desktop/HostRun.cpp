@@ -32,12 +32,16 @@ std::string savePathOf(const HostOptions& options) {
 
 }  // namespace
 
-void prepareEnvironment(const HostOptions& options) {
+void setAssetSearchPath(const HostOptions& options) {
     std::vector<std::string> paths;
     if (!options.assetsDir.empty()) paths.push_back(options.assetsDir);
     paths.push_back(RR_GENERATED_ASSETS);
     paths.push_back(RR_SOURCE_ASSETS);
     eng::FileUtils::getInstance().setSearchPaths(paths);
+}
+
+void prepareEnvironment(const HostOptions& options) {
+    setAssetSearchPath(options);
 
     eng::KeyValueStore::getInstance().open(savePathOf(options));
 

@@ -23,6 +23,8 @@ constexpr size_t kMaxInputFileBytes = 64u << 20;
 
 /// Search path (--assets first, then generated, then hand-written assets), save store, seed, developer keys.
 void prepareEnvironment(const HostOptions& options);
+/// The search path alone.
+void setAssetSearchPath(const HostOptions& options);
 
 /// Reads (at most kMaxInputFileBytes: /dev/zero never ends) and parses --input; false, with one
 /// message printed, when the file is missing, unreadable or too large, or a message per bad line.

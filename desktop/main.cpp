@@ -9,6 +9,7 @@
 #include "HostOptions.h"
 #include "HostRun.h"
 #include "base/Log.h"
+#include "data/DataChecker.h"
 #include "world/LevelChecker.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     if (options.checkLevel) {
         host::prepareEnvironment(options);
         return runLevelChecker(options.checkLevelFiles, std::cout);
+    }
+    if (options.checkData) {
+        host::setAssetSearchPath(options);  // no save store: the checker writes nothing
+        return runDataChecker(options.checkDataFile, std::cout, std::cerr);
     }
 
     // The seed is fixed here, not when the gameplay scene seeds the generator,
