@@ -1,6 +1,7 @@
 #include "2d/Node.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "2d/Scene.h"
 #include "actions/ActionManager.h"
@@ -16,6 +17,53 @@ namespace {
 unsigned g_arrivalCounter = 0;
 
 inline uint8_t mul8(uint8_t a, uint8_t b) { return (uint8_t)((unsigned)a * (unsigned)b / 255u); }
+
+/// How far ahead of the child being drawn its parent fetches the next children's memory.
+constexpr size_t kPrefetchAhead = 6;
+inline void prefetchNode(const Node* n) {
+    const char* p = reinterpret_cast<const char*>(n);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+}
+
+/// Whether `box` (in the space `t` maps to the screen) lies wholly outside `cull`. The box's
+/// bounds are taken after the transform (centre and half extents); a unit of slack keeps
+/// rounding from dropping what the renderer's exact test of the quad would keep.
+inline bool boxOutside(const AffineTransform& t, const Rect& box, const Rect& cull) {
+    constexpr float kSlack = 1.f;
+    const float hw = box.size.width * 0.5f, hh = box.size.height * 0.5f;
+    const Vec2 centre = t.apply(Vec2(box.origin.x + hw, box.origin.y + hh));
+    const float ex = std::fabs(t.a) * hw + std::fabs(t.c) * hh + kSlack;
+    const float ey = std::fabs(t.b) * hw + std::fabs(t.d) * hh + kSlack;
+    return centre.x + ex < cull.getMinX() || centre.x - ex > cull.getMaxX() || centre.y + ey < cull.getMinY() ||
+           centre.y - ey > cull.getMaxY();
+}
+
+/// The cull rectangle in the space of a node whose transform to the screen only scales and
+/// moves, widened by the same unit of slack (in screen units) as boxOutside.
+struct BoxCull {
+    float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
+    bool set(const AffineTransform& t, const Rect& cull) {
+        if (t.b != 0.f || t.c != 0.f || t.a == 0.f || t.d == 0.f) return false;
+        constexpr float kSlack = 1.f;
+        float x1 = (cull.getMinX() - kSlack - t.tx) / t.a, x2 = (cull.getMaxX() + kSlack - t.tx) / t.a;
+        float y1 = (cull.getMinY() - kSlack - t.ty) / t.d, y2 = (cull.getMaxY() + kSlack - t.ty) / t.d;
+        minX = std::min(x1, x2);
+        maxX = std::max(x1, x2);
+        minY = std::min(y1, y2);
+        maxY = std::max(y1, y2);
+        return true;
+    }
+    bool outside(const Rect& box) const {
+        return box.origin.x + box.size.width < minX || box.origin.x > maxX || box.origin.y + box.size.height < minY ||
+               box.origin.y > maxY;
+    }
+};
+
+/// Draw order: z-order, then order of addition (a strict total order over siblings).
+inline bool drawnBefore(int aZ, unsigned aArrival, int bZ, unsigned bArrival) {
+    return aZ != bZ ? aZ < bZ : aArrival < bArrival;
+}
 }  // namespace
 
 Node* Node::create() { return createAndInit<Node>(); }
@@ -28,6 +76,7 @@ Node::~Node() {
     d->getScheduler()->unscheduleUpdate(this);
     d->getScheduler()->unscheduleAllForOwner(this);
     d->getEventDispatcher()->removeEventListenersForTarget(this);
+    drawnChildren_.clear();
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();
@@ -76,6 +125,8 @@ void Node::insertChild(Node* child, int z) {
     child->arrivalOrder_ = ++g_arrivalCounter;
     children_.push_back(child);
     childrenDirty_ = true;
+    drawnChildrenDirty_ = true;
+    geometryChanged();  // a node with children is always visited
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -87,8 +138,13 @@ void Node::removeChild(Node* child, bool cleanup) {
     // Find again: onExit / cleanup hooks may have changed the list.
     it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
+    // Out of the drawn list at once: it may be freed before the next visit rebuilds the list.
+    auto drawn = std::find_if(drawnChildren_.begin(), drawnChildren_.end(),
+                              [child](const DrawnChild& d) { return d.node == child; });
+    if (drawn != drawnChildren_.end()) drawnChildren_.erase(drawn);
     child->parent_ = nullptr;
     child->release();
+    if (children_.empty()) geometryChanged();  // childless again: the parent may keep its box
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -105,6 +161,8 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Take the list first so hooks that touch the hierarchy see a consistent parent.
+    drawnChildren_.clear();
+    drawnChildrenDirty_ = true;
     while (!children_.empty()) {
         Node* c = children_.back();
         children_.pop_back();
@@ -113,6 +171,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         c->parent_ = nullptr;
         c->release();
     }
+    geometryChanged();
 }
 
 const std::vector<Node*>& Node::getChildren() {
@@ -151,31 +210,145 @@ void Node::reorderChild(Node* child, int localZOrder) {
     child->localZOrder_ = localZOrder;
     child->arrivalOrder_ = ++g_arrivalCounter;
     childrenDirty_ = true;
+    drawnChildrenDirty_ = true;
 }
 
 void Node::sortChildrenIfNeeded() {
     if (!childrenDirty_) return;
     // (z, arrival) is a strict total order, so an unstable sort is enough (and does not allocate).
     std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        return a->localZOrder_ != b->localZOrder_ ? a->localZOrder_ < b->localZOrder_
-                                                  : a->arrivalOrder_ < b->arrivalOrder_;
+        return drawnBefore(a->localZOrder_, a->arrivalOrder_, b->localZOrder_, b->arrivalOrder_);
     });
     childrenDirty_ = false;
+    drawnChildrenDirty_ = true;
+}
+
+void Node::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    if (parent_) parent_->childVisibilityChanged(this);
+}
+
+std::vector<Node::DrawnChild>::iterator Node::findDrawn(const Node* child) {
+    const int64_t order = drawOrderOf(child);
+    return std::lower_bound(drawnChildren_.begin(), drawnChildren_.end(), order,
+                            [](const DrawnChild& d, int64_t o) { return d.order < o; });
+}
+
+void Node::childVisibilityChanged(Node* child) {
+    // While this node draws its children the list is not touched under the walk: it is
+    // rebuilt whole at the next visit (as after any other change to the children).
+    if (drawnChildrenDirty_ || childrenDirty_ || visiting_) {
+        drawnChildrenDirty_ = true;
+        return;
+    }
+    auto at = findDrawn(child);
+    const bool listed = at != drawnChildren_.end() && at->node == child;
+    if (child->visible_ && !listed) {
+        // Room for every child was reserved when the list was built: inserting never allocates.
+        if (drawnChildren_.size() >= drawnChildren_.capacity()) {
+            drawnChildrenDirty_ = true;
+            return;
+        }
+        DrawnChild d;
+        d.node = child;
+        d.order = drawOrderOf(child);
+        d.boxed = child->boxInParent(d.box);
+        drawnChildren_.insert(at, d);
+    } else if (!child->visible_ && listed) {
+        drawnChildren_.erase(at);
+    }
+}
+
+void Node::childGeometryChanged(Node* child) {
+    if (drawnChildrenDirty_ || childrenDirty_) return;  // the rebuild takes every box anew
+    auto at = findDrawn(child);
+    if (at != drawnChildren_.end() && at->node == child) at->boxed = child->boxInParent(at->box);
+}
+
+void Node::setDrawBoxCached(bool on) {
+    if (on == drawBoxCached_) return;
+    drawBoxCached_ = on;
+    if (visible_ && parent_) {
+        if (on)
+            parent_->childGeometryChanged(this);
+        else if (!parent_->drawnChildrenDirty_ && !parent_->childrenDirty_) {
+            auto at = parent_->findDrawn(this);
+            if (at != parent_->drawnChildren_.end() && at->node == this) at->boxed = false;
+        }
+    }
+}
+
+bool Node::boxInParent(Rect& out) const {
+    if (!hasDrawBox_ || !drawBoxCached_ || !children_.empty()) return false;
+    const AffineTransform t = getNodeToParentTransform();
+    const float hw = drawBox_.size.width * 0.5f, hh = drawBox_.size.height * 0.5f;
+    const Vec2 centre = t.apply(Vec2(drawBox_.origin.x + hw, drawBox_.origin.y + hh));
+    const float ex = std::fabs(t.a) * hw + std::fabs(t.c) * hh;
+    const float ey = std::fabs(t.b) * hw + std::fabs(t.d) * hh;
+    out = Rect(centre.x - ex, centre.y - ey, 2.f * ex, 2.f * ey);
+    return true;
+}
+
+void Node::rebuildDrawnChildrenIfNeeded() {
+    sortChildrenIfNeeded();
+    if (!drawnChildrenDirty_) return;
+    drawnChildren_.clear();
+    // As much room as the children have: growing with them, the list allocates only when they do.
+    drawnChildren_.reserve(children_.capacity());
+    for (Node* c : children_) {
+        if (!c->visible_) continue;
+        DrawnChild d;
+        d.node = c;
+        d.order = drawOrderOf(c);
+        d.boxed = c->boxInParent(d.box);
+        drawnChildren_.push_back(d);
+    }
+    drawnChildrenDirty_ = false;
+}
+
+std::vector<Node*> Node::getDrawnChildren() {
+    rebuildDrawnChildrenIfNeeded();
+    std::vector<Node*> out;
+    out.reserve(drawnChildren_.size());
+    for (const DrawnChild& d : drawnChildren_) out.push_back(d.node);
+    return out;
 }
 
 // --- geometry ----------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
-void Node::setAnchorPoint(const Vec2& a) { anchorPoint_ = a; }
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+    geometryChanged();
+}
+void Node::setAnchorPoint(const Vec2& a) {
+    anchorPoint_ = a;
+    geometryChanged();
+}
 Vec2 Node::getAnchorPointInPoints() const {
     return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
 }
-void Node::setContentSize(const Size& s) { contentSize_ = s; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
+void Node::setContentSize(const Size& s) {
+    contentSize_ = s;
+    geometryChanged();
+}
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+    geometryChanged();
+}
 void Node::setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float sx) {
+    scaleX_ = sx;
+    geometryChanged();
+}
+void Node::setScaleY(float sy) {
+    scaleY_ = sy;
+    geometryChanged();
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    geometryChanged();
+}
 
 // --- colour -------------------------------------------------------------------------------
 
@@ -313,12 +486,42 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     const uint8_t childOpacity = cascadeOpacity_ ? displayedOpacity_ : 255;
     const Color3B childColor = cascadeColor_ ? displayedColor_ : Color3B::white();
 
-    sortChildrenIfNeeded();
-    size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
-        children_[i]->visit(renderer, transform, childOpacity, childColor);
-    draw(renderer, transform);
-    for (; i < children_.size(); ++i) children_[i]->visit(renderer, transform, childOpacity, childColor);
+    rebuildDrawnChildrenIfNeeded();
+    const bool wasVisiting = visiting_;
+    visiting_ = true;
+    const bool culling = renderer.isCulling();
+    const Rect& cull = renderer.getCullRect();
+    // Kept boxes are in this node's space: with no rotation or shear here, the screen is
+    // mapped into that space once and each box costs four comparisons.
+    BoxCull local;
+    const bool localCull = culling && local.set(transform, cull);
+    bool selfDrawn = false;
+    // Sizes read at every step: a child's visit may take a sibling out of the list.
+    for (size_t i = 0; i < drawnChildren_.size(); ++i) {
+        const DrawnChild d = drawnChildren_[i];
+        if (!selfDrawn && d.order >= 0) {  // z-order 0 and above come after this node
+            draw(renderer, transform);
+            selfDrawn = true;
+        }
+        if (culling) {
+            if (d.boxed) {
+                // A kept box is tested here, without touching the child.
+                if (localCull ? local.outside(d.box) : boxOutside(transform, d.box, cull)) continue;
+            } else {
+                // The children are scattered in memory: fetch one a few steps ahead.
+                if (i + kPrefetchAhead < drawnChildren_.size()) prefetchNode(drawnChildren_[i + kPrefetchAhead].node);
+                if (d.node->drawsNothingInside(transform, cull)) continue;
+            }
+        }
+        d.node->visit(renderer, transform, childOpacity, childColor);
+    }
+    if (!selfDrawn) draw(renderer, transform);
+    visiting_ = wasVisiting;
+}
+
+bool Node::drawsNothingInside(const AffineTransform& parentTransform, const Rect& cull) const {
+    if (!hasDrawBox_ || !children_.empty()) return false;
+    return boxOutside(parentTransform.concat(getNodeToParentTransform()), drawBox_, cull);
 }
 
 }  // namespace eng

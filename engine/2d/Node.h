@@ -8,6 +8,7 @@
 // opacity are its own, multiplied by its parent's displayed ones when the
 // parent has cascading enabled (a parent with cascade opacity on fades its
 // whole subtree).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,7 +90,8 @@ public:
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
 
-    virtual void setVisible(bool v) { visible_ = v; }
+    /// A hidden node and its subtree are not drawn, nor walked when the parent is drawn.
+    virtual void setVisible(bool v);
     bool isVisible() const { return visible_; }
 
     // --- colour ---------------------------------------------------------------------
@@ -146,31 +148,84 @@ public:
     bool isRunning() const { return running_; }
 
     // --- drawing ---------------------------------------------------------------------------
-    /// Draws children with negative z, this node, then the others. Skips invisible nodes.
+    /// Draws children with negative z, this node, then the others. Hidden children cost
+    /// nothing here: only the visible ones are walked.
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform, uint8_t parentOpacity,
                        const Color3B& parentColor);
     /// Draws this node only; `transform` maps node space to world space.
     virtual void draw(Renderer& renderer, const AffineTransform& transform) { (void)renderer; (void)transform; }
 
+    /// Children that visit() walks: the visible ones, in draw order (a copy, for inspection).
+    std::vector<Node*> getDrawnChildren();
+    /// Whether drawing this node with `parentTransform` certainly puts nothing inside `cull`
+    /// (design units): true only for a childless node with a draw box lying more than a
+    /// unit outside it. Its parent then skips it without a visit.
+    bool drawsNothingInside(const AffineTransform& parentTransform, const Rect& cull) const;
+    /// The parent keeps this node's draw box (in the parent's space) while the node is shown,
+    /// and tests it against the screen without touching the node: for many still sprites,
+    /// such as the ground's tiles. Moving a shown node then costs a search in its parent.
+    void setDrawBoxCached(bool on);
+    bool isDrawBoxCached() const { return drawBoxCached_; }
+
 protected:
+    /// A visible child with, when it keeps one, its draw box in this node's space.
+    struct DrawnChild {
+        Node* node = nullptr;
+        /// Draw order as one number: z-order in the high half, order of addition in the low.
+        /// Kept here so that finding a child's place never reads the other children.
+        int64_t order = 0;
+        Rect box;
+        bool boxed = false;
+    };
+    static int64_t drawOrderOf(const Node* n) {
+        return static_cast<int64_t>(n->localZOrder_) * (int64_t{1} << 32) + static_cast<int64_t>(n->arrivalOrder_);
+    }
+
     void sortChildrenIfNeeded();
     void insertChild(Node* child, int z);
+    /// Keeps the drawn children in step with `child` being shown or hidden.
+    void childVisibilityChanged(Node* child);
+    /// Refreshes the box kept for `child` after its geometry or its children changed.
+    void childGeometryChanged(Node* child);
+    /// To be called after any change of position, anchor, size, scale, rotation or draw box.
+    void geometryChanged() {
+        if (drawBoxCached_ && visible_ && parent_) parent_->childGeometryChanged(this);
+    }
+    /// The draw box in the parent's space, when this node's parent may keep it.
+    bool boxInParent(Rect& out) const;
+    void rebuildDrawnChildrenIfNeeded();
+    /// Where `child` is (or would be) in the drawn list.
+    std::vector<DrawnChild>::iterator findDrawn(const Node* child);
 
-    Node* parent_ = nullptr;
+    // What a parent reads of each child while drawing comes first (two cache lines): the
+    // off-screen test and the draw order.
     std::vector<Node*> children_;
-    bool childrenDirty_ = false;
-    int localZOrder_ = 0;
-    unsigned arrivalOrder_ = 0;
-    int tag_ = INVALID_TAG;
-    std::string name_;
-    void* userData_ = nullptr;
-
     Vec2 position_;
     Vec2 anchorPoint_;
     Size contentSize_;
     float scaleX_ = 1.f, scaleY_ = 1.f;
     float rotation_ = 0.f;
+    int localZOrder_ = 0;
+    unsigned arrivalOrder_ = 0;
+    /// Set by a node that draws nothing of its own outside drawBox_ (node space), as a
+    /// sprite draws only its frame's quad. A thousand sprites off screen then cost their
+    /// parent a box test each, not a visit.
+    Rect drawBox_;
+    bool hasDrawBox_ = false;
+    bool drawBoxCached_ = false;
     bool visible_ = true;
+
+    Node* parent_ = nullptr;
+    bool childrenDirty_ = false;
+    /// The visible children in draw order (a subset of children_). A child shown or hidden
+    /// is inserted or erased at its place; any other change to the children rebuilds it
+    /// at the next visit. A pool of thousands of parked sprites then costs nothing to draw.
+    std::vector<DrawnChild> drawnChildren_;
+    bool drawnChildrenDirty_ = true;
+    bool visiting_ = false;  ///< inside visit(): the drawn list is being walked
+    int tag_ = INVALID_TAG;
+    std::string name_;
+    void* userData_ = nullptr;
 
     Color3B color_;
     uint8_t opacity_ = 255;

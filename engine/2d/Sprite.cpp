@@ -55,6 +55,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rot
 
 Sprite::Sprite() {
     for (auto& c : corners_) c = Color4B(255, 255, 255, 255);
+    hasDrawBox_ = true;  // a sprite draws its frame's quad and nothing else
 }
 
 Sprite::~Sprite() {
@@ -123,6 +124,19 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     setContentSize(untrimmedSize);
 }
 
+void Sprite::setContentSize(const Size& s) {
+    Node::setContentSize(s);
+    updateDrawBox();
+}
+
+void Sprite::updateDrawBox() {
+    // The corners computeQuadPositions puts the quad at, before the transform.
+    Vec2 rel(flippedX_ ? -offset_.x : offset_.x, flippedY_ ? -offset_.y : offset_.y);
+    float x1 = rel.x + (contentSize_.width - rect_.size.width) * 0.5f;
+    float y1 = rel.y + (contentSize_.height - rect_.size.height) * 0.5f;
+    drawBox_ = Rect(x1, y1, rect_.size.width, rect_.size.height);
+}
+
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
         logWarning("Sprite::setSpriteFrame: null frame ignored");
@@ -161,8 +175,7 @@ void Sprite::setCornerColors(const Color4B& bl, const Color4B& br, const Color4B
     corners_[3] = tr;
 }
 
-Quad Sprite::computeQuad(const AffineTransform& transform) const {
-    Quad q;
+void Sprite::computeQuadPositions(const AffineTransform& transform, Quad& q) const {
     // Where the trimmed rectangle sits inside the untrimmed content box (node space).
     Vec2 rel(flippedX_ ? -offset_.x : offset_.x, flippedY_ ? -offset_.y : offset_.y);
     float x1 = rel.x + (contentSize_.width - rect_.size.width) * 0.5f;
@@ -173,7 +186,9 @@ Quad Sprite::computeQuad(const AffineTransform& transform) const {
     q.br.pos = transform.apply(Vec2(x2, y1));
     q.tl.pos = transform.apply(Vec2(x1, y2));
     q.tr.pos = transform.apply(Vec2(x2, y2));
+}
 
+void Sprite::computeQuadLook(Quad& q) const {
     // Texture coordinates: v = 0 at the image top, as packers measure rectangles.
     float tw = texture_ ? (float)texture_->getPixelsWide() : 0.f;
     float th = texture_ ? (float)texture_->getPixelsHigh() : 0.f;
@@ -214,13 +229,22 @@ Quad Sprite::computeQuad(const AffineTransform& transform) const {
     q.br.color = mix(corners_[1]);
     q.tl.color = mix(corners_[2]);
     q.tr.color = mix(corners_[3]);
+}
+
+Quad Sprite::computeQuad(const AffineTransform& transform) const {
+    Quad q;
+    computeQuadPositions(transform, q);
+    computeQuadLook(q);
     return q;
 }
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (rect_.size.width <= 0.f || rect_.size.height <= 0.f) return;
-    Quad q = computeQuad(transform);
+    // The corners decide whether the quad is on screen; a culled sprite costs no more than that.
+    Quad q;
+    computeQuadPositions(transform, q);
     if (!renderer.isQuadVisible(q)) return;
+    computeQuadLook(q);
     renderer.addQuad(texture_, program_, blend_, q);
 }
 

@@ -50,8 +50,15 @@ public:
     SpriteFrame* getSpriteFrame() const;
     bool isFrameDisplayed(SpriteFrame* frame) const;
 
-    void setFlippedX(bool f) { flippedX_ = f; }
-    void setFlippedY(bool f) { flippedY_ = f; }
+    void setFlippedX(bool f) {
+        flippedX_ = f;
+        updateDrawBox();
+    }
+    void setFlippedY(bool f) {
+        flippedY_ = f;
+        updateDrawBox();
+    }
+    void setContentSize(const Size& s) override;
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
@@ -70,6 +77,14 @@ public:
     Quad computeQuad(const AffineTransform& transform) const;
 
 protected:
+    /// The quad's corners in the space `transform` maps to.
+    void computeQuadPositions(const AffineTransform& transform, Quad& q) const;
+    /// Its texture coordinates and corner colours.
+    void computeQuadLook(Quad& q) const;
+    /// The quad's box in node space, for the parent's off-screen test (after any change of
+    /// frame, rectangle, content size or flip).
+    void updateDrawBox();
+
     Texture2D* texture_ = nullptr;  // retained
     GLProgram* program_ = nullptr;  // retained
     Rect rect_;

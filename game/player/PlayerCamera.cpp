@@ -133,29 +133,27 @@ void PlayerCamera::doShakeScreen() {
 
 // --- visibility ---------------------------------------------------------------
 
-float PlayerCamera::getLeft(float x) const {
-    eng::Vec2 L = target_ ? target_->getPosition() : eng::Vec2();
-    return -halfScreenSize_.x - offset_.x - L.x + x;
+CameraView PlayerCamera::getView() const {
+    const eng::Vec2 L = target_ ? target_->getPosition() : eng::Vec2();
+    const float hero = heroY();
+    CameraView v;
+    v.left = -halfScreenSize_.x - offset_.x - L.x;
+    v.right = 1.2f * halfScreenSize_.x - offset_.x - L.x;
+    v.top = std::max(1.2f * halfScreenSize_.y - offset_.y - L.y, halfScreenSize_.y - offset_.y + hero);
+    v.bottom = std::min(-halfScreenSize_.y - offset_.y - L.y, -halfScreenSize_.y - offset_.y + hero);
+    return v;
 }
 
-float PlayerCamera::getRight(float x) const {
-    eng::Vec2 L = target_ ? target_->getPosition() : eng::Vec2();
-    return 1.2f * halfScreenSize_.x - offset_.x - L.x + x;
-}
+// Every test below adds its margin to the edge of the same view, as CameraView does.
+float PlayerCamera::getLeft(float x) const { return getView().left + x; }
 
-float PlayerCamera::getTop(float y) const {
-    eng::Vec2 L = target_ ? target_->getPosition() : eng::Vec2();
-    return std::max(1.2f * halfScreenSize_.y - offset_.y - L.y, halfScreenSize_.y - offset_.y + heroY()) + y;
-}
+float PlayerCamera::getRight(float x) const { return getView().right + x; }
 
-float PlayerCamera::getBottom(float y) const {
-    eng::Vec2 L = target_ ? target_->getPosition() : eng::Vec2();
-    return std::min(-halfScreenSize_.y - offset_.y - L.y, -halfScreenSize_.y - offset_.y + heroY()) + y;
-}
+float PlayerCamera::getTop(float y) const { return getView().top + y; }
 
-bool PlayerCamera::isVisible(const eng::Vec2& p, const eng::Vec2& size) const {
-    return p.x >= getLeft(-size.x) && p.x <= getRight(size.x) && p.y >= getBottom(-size.y) && p.y <= getTop(size.y);
-}
+float PlayerCamera::getBottom(float y) const { return getView().bottom + y; }
+
+bool PlayerCamera::isVisible(const eng::Vec2& p, const eng::Vec2& size) const { return getView().isVisible(p, size); }
 
 bool PlayerCamera::isVisibleWithRect(const eng::Vec2& p, const eng::Rect& r) const {
     return p.x >= getLeft(r.getMinX()) && p.x <= getRight(r.getMaxX()) && p.y >= getBottom(r.getMinY()) &&

@@ -9,6 +9,7 @@
 // Units: positions in world pixels, the camera's velocity in pixels per
 // second; the hero's vertical speed in metres per second.
 #include "actions/Follow.h"
+#include "player/CameraView.h"
 
 class WorldHero;
 
@@ -54,6 +55,8 @@ public:
     eng::Vec2 forceToDistance(const eng::Vec2& from, const eng::Vec2& to) const;
 
     // --- visibility (world pixels) ----------------------------------------------
+    /// The edges now (valid until the layer or the hero moves).
+    CameraView getView() const;
     float getLeft(float x) const;
     float getRight(float x) const;
     float getTop(float y) const;

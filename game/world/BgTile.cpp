@@ -21,6 +21,7 @@ BgTile::BgTile(eng::Node* layer, const std::string& suffix) : BasePoolTile(0), t
         sprite_->setContentSize(eng::Size((float)TileInPool::FALLBACK_SIZE, (float)TileInPool::FALLBACK_SIZE));
     }
     sprite_->retain();
+    sprite_->setDrawBoxCached(true);  // still while lent: the world layer keeps its box
     if (layer) layer->addChild(sprite_, Z_ORDER);
     setEnabled(false);
 }
@@ -50,7 +51,10 @@ void BgTile::setPosition(float x, float y) { sprite_->setPosition(x, y); }
 eng::Vec2 BgTile::getPosition() { return sprite_->getPosition(); }
 
 void BgTile::setEnabled(bool on) {
+    sprite_->setVisible(on);
     if (on) return;
+    // Parked far out of the world as well as hidden; the two draws are part of the
+    // game's random sequence, which a run replays exactly.
     float a = (float)(lrand48() % 10000);
     float b = (float)(lrand48() % 10000);
     sprite_->setPosition(-10000.f - a, -10000.f - b);

@@ -1,7 +1,8 @@
 #pragma once
 // A pooled background block: a sprite behind the ground (z-order -10), no
 // body. Frame: "tiles_01_bg/blocs_01_b" + suffix + ".png". A parked
-// background tile is moved far out of the world rather than hidden.
+// background tile is hidden (so drawing never walks it) and moved far out of
+// the world.
 #include <string>
 
 #include "world/BasePoolTile.h"
@@ -22,8 +23,8 @@ public:
 
     void setPosition(float x, float y) override;
     eng::Vec2 getPosition() override;
-    /// Enabling does nothing (the next setPosition shows the tile); disabling parks
-    /// it somewhere in (-20000, -20000) .. (-10000, -10000).
+    /// Enabling shows the tile (the next setPosition places it); disabling hides it and
+    /// parks it somewhere in (-20000, -20000) .. (-10000, -10000).
     void setEnabled(bool on) override;
     void setTileName(const std::string& suffix) override;
 

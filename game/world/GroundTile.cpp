@@ -33,8 +33,8 @@ const PlayerData* playerData() { return Gamedata::getInstance()->getPlayerData()
 
 GroundTile::GroundTile(eng::Node* layer, const eng::Vec2& position, b2World* world, MapData* mapData, int index,
                        TileDestructionListener* listener, TilesPool* tilesPool, const TileDescriptor& descriptor)
-    : initialPosition_(position),
-      position_(kNotPlaced),
+    : position_(kNotPlaced),
+      initialPosition_(position),
       mapData_(mapData),
       index_(index),
       listener_(listener),
@@ -133,14 +133,13 @@ void GroundTile::setEnabled(bool on) {
 
 void GroundTile::update(float dt) {
     (void)dt;
-    if (position_.x <= 0.f) return;
     PlayerCamera* camera = PlayerCamera::getInstance();
-    bool visible = !destroyed_ && camera && camera->isVisible(position_, margin_);
-    if (visible) {
-        if (!tile_) setEnabled(true);
-    } else if (tile_) {
-        setEnabled(false);
+    if (!camera) {
+        updateVisibility(nullptr);
+        return;
     }
+    const CameraView view = camera->getView();
+    updateVisibility(&view);
 }
 
 void GroundTile::updateTile(bool fromDestroy) {

@@ -15,6 +15,7 @@
 
 #include "base/Types.h"
 #include "physics/Collider.h"
+#include "player/CameraView.h"
 
 namespace eng {
 class Node;
@@ -70,6 +71,13 @@ public:
     void setEnabled(bool on);
     /// Per frame: a tile while near the screen, none otherwise.
     void update(float dt);
+    /// The same against a view taken once for many blocks (null: no camera, nothing is near).
+    /// Inline: a chunk runs it for each of its blocks every frame, and most have nothing to do.
+    void updateVisibility(const CameraView* view) {
+        if (position_.x <= 0.f) return;  // parked
+        const bool near = !destroyed_ && view && view->isVisible(position_, margin_);
+        if (near != (tile_ != nullptr)) setEnabled(near);
+    }
 
     /// Re-tiles the block (a neighbour changed); `fromDestroy` when the block right above was destroyed.
     /// A destroyed or parked block only resolves its suffix: it gets no sprite and no body.
@@ -99,18 +107,19 @@ private:
     void giveBackTile();
     void takeTile(const eng::Vec2& at);
 
-    eng::Vec2 initialPosition_;
+    // What the per-frame visibility test reads comes first: one cache line a block.
     eng::Vec2 position_;
     eng::Vec2 margin_;
+    BasePoolTile* tile_ = nullptr;
+    bool destroyed_ = false;
+    eng::Vec2 initialPosition_;
     MapData* mapData_;
     int index_;
     TileDestructionListener* listener_;
     eng::Node* layer_;
     TilesPool* tilesPool_;
-    BasePoolTile* tile_ = nullptr;
     std::string initialTile_;
     std::string currentTile_;
-    bool destroyed_ = false;
     int life_ = 0;
     int hardness_ = 0;
     int type_ = 0;

@@ -94,9 +94,20 @@ std::string MapDatas::findChunkProblem(const eng::TMXMap& map, const ChunkSize& 
     return problem.empty() ? findSizeProblem(map, expected, expectedFrom) : problem;
 }
 
+namespace {
+unsigned long g_chunkFilesParsed = 0;
+}  // namespace
+
+unsigned long MapDatas::getChunkFilesParsed() { return g_chunkFilesParsed; }
+
+eng::TMXMap* MapDatas::parseChunk(const std::string& name) {
+    ++g_chunkFilesParsed;
+    return eng::TMXMap::create(name, chunkLimits());
+}
+
 bool MapDatas::findFirstChunkSize(const std::vector<std::string>& levelNames, ChunkSize& size, std::string& from) {
     for (const std::string& name : levelNames) {
-        eng::TMXMap* map = eng::TMXMap::create(name, chunkLimits());
+        eng::TMXMap* map = parseChunk(name);
         if (!map || !findChunkProblem(*map, ChunkSize(), "").empty()) continue;
         readChunkSize(*map, size);
         from = name;
@@ -106,42 +117,34 @@ bool MapDatas::findFirstChunkSize(const std::vector<std::string>& levelNames, Ch
 }
 
 void MapDatas::load(const std::vector<std::string>& levelNames) {
-    const eng::TMXLimits limits = chunkLimits();
     for (const std::string& name : levelNames) {
+        // A name given twice is one chunk: its instances are made once.
+        if (registry_.count(name) != 0) continue;
+        // One parse serves every instance: the grids only read the parsed file, each keeps
+        // its own cell states.
+        eng::TMXMap* map = parseChunk(name);
+        if (!map) {
+            eng::logWarning("MapDatas: chunk \"%s\" cannot be read; left out", name.c_str());
+            continue;
+        }
+        std::string problem = findChunkProblem(*map, chunkSize_, sizeSource_);
+        ChunkSize size;
+        if (problem.empty() && !readChunkSize(*map, size)) problem = "the map's size is no usable chunk size";
+        if (!problem.empty()) {
+            eng::logWarning("MapDatas: chunk \"%s\" refused: %s", name.c_str(), problem.c_str());
+            continue;
+        }
         std::vector<MapData*> ground;
         std::vector<MapData*> background;
         ground.reserve(INSTANCES_PER_CHUNK);
         background.reserve(INSTANCES_PER_CHUNK);
-        bool usable = true;
-        ChunkSize size;
-        for (int i = 0; i < INSTANCES_PER_CHUNK && usable; ++i) {
-            eng::TMXMap* map = eng::TMXMap::create(name, limits);
-            if (!map) {
-                eng::logWarning("MapDatas: chunk \"%s\" cannot be read; left out", name.c_str());
-                usable = false;
-                break;
-            }
-            if (i == 0) {
-                std::string problem = findChunkProblem(*map, chunkSize_, sizeSource_);
-                if (!problem.empty()) {
-                    eng::logWarning("MapDatas: chunk \"%s\" refused: %s", name.c_str(), problem.c_str());
-                    usable = false;
-                    break;
-                }
-            }
-            // The three parses of one file agree; the size was checked on the first.
-            if (!readChunkSize(*map, size)) {
-                usable = false;
-                break;
-            }
-            map->retain();  // held by the grids below; the autorelease pool drops its own share
+        for (int i = 0; i < INSTANCES_PER_CHUNK; ++i) {
+            // The grids hold the map (the autorelease pool drops the parse's own share).
             ground.push_back(new MapData(size.columns, size.rows, size.tileSize, map));
             background.push_back(new MapData(size.columns, size.rows, size.tileSize, map));
-            map->release();
         }
         for (MapData* d : ground) all_.push_back(d);
         for (MapData* d : background) all_.push_back(d);
-        if (!usable) continue;
         if (!chunkSize_.isSet()) {
             chunkSize_ = size;
             sizeSource_ = name;

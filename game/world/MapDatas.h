@@ -1,8 +1,9 @@
 #pragma once
 // The registry of chunk grids: every chunk named by the "levels" section is
-// parsed three times at start-up (two chunks on screen and one being prepared
-// never need more), each parse giving one ground grid (under the level name)
-// and one background grid (under the name followed by "_bg").
+// parsed once at start-up and given three instances (two chunks on screen and
+// one being prepared never need more), each a ground grid (under the level
+// name) and a background grid (under the name followed by "_bg") over the
+// same parsed file.
 //
 // Every chunk has the size of the first one that loads (columns, rows and tile
 // size, read from the file): chunks are placed side by side and vehicle chunks
@@ -84,6 +85,11 @@ public:
     /// The size of the first of `levelNames` that is a usable chunk, read once each in
     /// order as the registry reads them; false when none is. `from` names that chunk.
     static bool findFirstChunkSize(const std::vector<std::string>& levelNames, ChunkSize& size, std::string& from);
+
+    /// Reads one chunk file with the chunk limits (null, logged, when it cannot be used).
+    static eng::TMXMap* parseChunk(const std::string& name);
+    /// Chunk files parsed so far by the whole program (each parse counts, whoever asked).
+    static unsigned long getChunkFilesParsed();
 
 private:
     void load(const std::vector<std::string>& levelNames);

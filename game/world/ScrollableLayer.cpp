@@ -316,10 +316,17 @@ void ScrollableLayer::init(bool log) {
 // --- per frame ------------------------------------------------------------------------
 
 void ScrollableLayer::update(float dt) {
+    (void)dt;
+    // One view for every block: lending and taking back tiles moves neither the camera
+    // nor the hero, so each block gets the answer its own camera test would give.
+    PlayerCamera* camera = PlayerCamera::getInstance();
+    CameraView view;
+    if (camera) view = camera->getView();
+    const CameraView* v = camera ? &view : nullptr;
     for (GroundTile* t : bgBlocks_)
-        if (t) t->update(dt);
+        if (t) t->updateVisibility(v);
     for (GroundTile* t : blocks_)
-        if (t) t->update(dt);
+        if (t) t->updateVisibility(v);
     spawnObjects();
 }
 

@@ -33,6 +33,9 @@ TileInPool::TileInPool(eng::Node* layer, b2World* world, const std::string& suff
         sprite_->setContentSize(eng::Size((float)FALLBACK_SIZE, (float)FALLBACK_SIZE));
     }
     sprite_->retain();
+    // Ground tiles stand still while lent: the world layer keeps their boxes and tests
+    // them against the screen without touching the sprites.
+    sprite_->setDrawBoxCached(true);
     if (layer) layer->addChild(sprite_, 0);
 
     int side = (int)sprite_->getContentSize().width;
@@ -45,6 +48,7 @@ TileInPool::TileInPool(eng::Node* layer, b2World* world, const std::string& suff
         decoration_ = eng::Sprite::createWithSpriteFrameName(scratch_);
         if (decoration_) {
             decoration_->retain();
+            decoration_->setDrawBoxCached(true);
             if (layer) layer->addChild(decoration_, 0);
             decorationAvailable_ = true;
         }
@@ -105,8 +109,8 @@ void TileInPool::setEnabled(bool on) {
     node_->setEnabled(on);
     sprite_->setVisible(on);
     if (decoration_ && decorationAvailable_) {
-        decoration_->setVisible(on);
         decoration_->setPosition(sprite_->getPosition());
+        decoration_->setVisible(on);
     }
     if (on) {
         sprite_->setColor(getTileColor());

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "2d/Layer.h"
 #include "2d/Node.h"
 #include "2d/Sprite.h"
@@ -222,4 +224,97 @@ TEST_F(NodeTest, LayerFillsTheVisibleAreaFromItsCorner) {
     auto* layer = Layer::create();
     EXPECT_EQ(layer->getContentSize(), Size(1280, 720));
     EXPECT_EQ(layer->getAnchorPoint(), Vec2(0, 0));
+}
+
+namespace {
+
+/// Counts the visits it gets (a parent that walks hidden children would visit it).
+class VisitCountingNode : public DrawOrderNode {
+public:
+    static VisitCountingNode* create(std::vector<int>* out, int id) {
+        auto* n = createAndInit<VisitCountingNode>();
+        n->out = out;
+        n->id = id;
+        return n;
+    }
+    void visit(Renderer& r, const AffineTransform& t, uint8_t o, const Color3B& c) override {
+        ++visits;
+        Node::visit(r, t, o, c);
+    }
+    int visits = 0;
+};
+
+}  // namespace
+
+TEST_F(NodeTest, HiddenChildrenAreNotWalkedAndShowingOneKeepsTheDrawOrder) {
+    // Each step hides or shows one child (by id) after the list was drawn once; the drawn
+    // order must be the visible children in z-order, then order of addition.
+    struct Case {
+        const char* name;
+        std::vector<int> steps;  ///< +id shows, -id hides
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"hide one", {-3}, {2, 0, 4, 1, 5}},
+        {"hide all then show in reverse", {-1, -2, -3, -4, -5, 5, 4, 3, 2, 1}, {2, 0, 4, 1, 3, 5}},
+        {"show again before the next draw", {-1, 1, -4}, {2, 0, 1, 3, 5}},
+        {"hide twice, show twice", {-2, -2, 2, 2}, {2, 0, 4, 1, 3, 5}},
+        {"only the last", {-1, -2, -3, -4}, {0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> drawn;
+        auto* root = DrawOrderNode::create(&drawn, 0);
+        root->retain();
+        std::vector<VisitCountingNode*> kids(6, nullptr);
+        const int z[6] = {0, 5, -1, 5, 0, 100};
+        for (int id = 1; id <= 5; ++id) {
+            kids[(size_t)id] = VisitCountingNode::create(&drawn, id);
+            root->addChild(kids[(size_t)id], z[id]);
+        }
+        Renderer r(director()->getNullRenderBackend());
+        r.beginFrame(Size(100, 100));
+        root->visit(r, AffineTransform::identity(), 255, Color3B::white());
+        for (int step : c.steps) kids[(size_t)std::abs(step)]->setVisible(step > 0);
+        for (auto* k : kids)
+            if (k) k->visits = 0;
+        drawn.clear();
+        root->visit(r, AffineTransform::identity(), 255, Color3B::white());
+        r.endFrame();
+        EXPECT_EQ(drawn, c.expected);
+        for (int id = 1; id <= 5; ++id)
+            EXPECT_EQ(kids[(size_t)id]->visits, kids[(size_t)id]->isVisible() ? 1 : 0) << "child " << id;
+        // The same order as a list built from scratch.
+        std::vector<int> rebuilt;
+        for (Node* n : root->getChildren())
+            if (n->isVisible()) rebuilt.push_back(static_cast<DrawOrderNode*>(n)->id);
+        std::vector<int> listed;
+        for (Node* n : root->getDrawnChildren()) listed.push_back(static_cast<DrawOrderNode*>(n)->id);
+        EXPECT_EQ(listed, rebuilt);
+        root->release();
+    }
+}
+
+TEST_F(NodeTest, ChildRemovedOrReorderedWhileHiddenOrShownLeavesNoStaleEntry) {
+    std::vector<int> drawn;
+    auto* root = DrawOrderNode::create(&drawn, 0);
+    root->retain();
+    auto* a = VisitCountingNode::create(&drawn, 1);
+    auto* b = VisitCountingNode::create(&drawn, 2);
+    auto* c = VisitCountingNode::create(&drawn, 3);
+    root->addChild(a, 1);
+    root->addChild(b, 2);
+    root->addChild(c, 3);
+    Renderer r(director()->getNullRenderBackend());
+    r.beginFrame(Size(100, 100));
+    root->visit(r, AffineTransform::identity(), 255, Color3B::white());
+    root->removeChild(b);  // freed at the frame's end: never drawn again
+    root->reorderChild(a, 10);
+    c->setVisible(false);
+    c->setVisible(true);
+    drawn.clear();
+    root->visit(r, AffineTransform::identity(), 255, Color3B::white());
+    r.endFrame();
+    EXPECT_THAT(drawn, ::testing::ElementsAre(0, 3, 1));
+    root->release();
 }

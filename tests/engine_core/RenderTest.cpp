@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "2d/Layer.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
@@ -192,4 +194,110 @@ TEST_F(RenderTest, BackEndsThatWantPixelsGetThemPremultiplied) {
     EXPECT_EQ(pixels.first, (std::vector<unsigned char>{100, 50, 25, 128}));
     EXPECT_EQ(pixels.size, Size(2, 1));
     director()->setRenderBackend(&backend);
+}
+
+namespace {
+
+/// A sprite that counts how often its parent visits it.
+class CountedSprite : public Sprite {
+public:
+    static CountedSprite* create(Texture2D* t, const Rect& r) {
+        auto* s = new CountedSprite();
+        s->initWithTexture(t, r, false);
+        s->autorelease();
+        return s;
+    }
+    void visit(Renderer& r, const AffineTransform& t, uint8_t o, const Color3B& c) override {
+        ++visits;
+        Sprite::visit(r, t, o, c);
+    }
+    int visits = 0;
+};
+
+/// The bounds of a rectangle after a transform.
+Rect boundsOf(const Rect& r, const AffineTransform& t) {
+    const Vec2 p[4] = {t.apply(Vec2(r.getMinX(), r.getMinY())), t.apply(Vec2(r.getMaxX(), r.getMinY())),
+                       t.apply(Vec2(r.getMinX(), r.getMaxY())), t.apply(Vec2(r.getMaxX(), r.getMaxY()))};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+/// Quads that the renderer's exact test keeps, counted sprite by sprite as drawing would.
+int quadsOnScreen(Node* parent, const AffineTransform& parentTransform, const Size& screen) {
+    Renderer r(nullptr);
+    r.beginFrame(screen);
+    int n = 0;
+    for (Node* c : parent->getChildren()) {
+        auto* s = static_cast<Sprite*>(c);
+        if (s->isVisible() && r.isQuadVisible(s->computeQuad(parentTransform.concat(s->getNodeToParentTransform()))))
+            ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, SpritesOffScreenCostNoVisitAndEverySpriteOnScreenIsDrawn) {
+    // Sprites around the edges of the screen, some touching an edge exactly, some trimmed,
+    // flipped, rotated or scaled, half of them keeping their box in the parent. The quads
+    // drawn must be exactly those the renderer's own test keeps.
+    Scene* scene = runScene();
+    const Size screen = director()->getVisibleSize();
+    Texture2D* t = makeTexture("cull", 64, 64);
+    SpriteFrame* trimmed = SpriteFrame::createWithTexture(t, Rect(0, 0, 10, 6), false, Vec2(7, -3), Size(30, 20));
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    std::vector<CountedSprite*> sprites;
+    int i = 0;
+    for (float x = -30.f; x <= screen.width + 30.f; x += screen.width / 37.f) {
+        const float h = screen.height;
+        for (float y : {-12.f, -5.f, 0.f, h / 2.f, h, h + 5.f, h + 12.f}) {
+            CountedSprite* s = CountedSprite::create(t, Rect(0, 0, 10, 10));
+            if (i % 5 == 1) s->setSpriteFrame(trimmed);
+            if (i % 7 == 2) s->setFlippedX(true);
+            if (i % 11 == 3) s->setRotation(30.f);
+            if (i % 13 == 4) s->setScale(2.5f);
+            if (i % 2 == 0) s->setDrawBoxCached(true);
+            s->setPosition(x, y);
+            layer->addChild(s);
+            sprites.push_back(s);
+            ++i;
+        }
+    }
+    // The layer itself moves, scales and turns (the camera's shake, a zoom).
+    const struct {
+        Vec2 position;
+        float scale, rotation;
+    } views[] = {
+        {Vec2(0, 0), 1.f, 0.f}, {Vec2(-17.5f, 3.f), 1.f, 0.f}, {Vec2(12, -8), 0.5f, 0.f}, {Vec2(5, 5), 1.f, 10.f}};
+    float sign = 1.f;
+    for (const auto& v : views) {
+        layer->setPosition(v.position);
+        layer->setScale(v.scale);
+        layer->setRotation(v.rotation);
+        // Many sprites move across an edge while shown, some are hidden and shown again.
+        for (size_t k = 0; k < sprites.size(); k += 3)
+            sprites[k]->setPosition(sprites[k]->getPosition() + Vec2(19.f, 13.f) * sign);
+        sign = -sign;
+        for (size_t k = 4; k < sprites.size(); k += 17) sprites[k]->setVisible(!sprites[k]->isVisible());
+        for (CountedSprite* s : sprites) s->visits = 0;
+        const long before = backend.quads;
+        frames(1);
+        const int expected = quadsOnScreen(layer, layer->getNodeToParentTransform(), screen);
+        EXPECT_EQ(backend.quads - before, expected) << "layer at " << v.position.x << ", " << v.position.y;
+        EXPECT_GT(expected, 0);
+        // Plainly off screen (by more than their size) costs no visit.
+        for (CountedSprite* s : sprites) {
+            const Rect box = boundsOf(s->getBoundingBox(), layer->getNodeToParentTransform());
+            if (box.getMaxX() < -2.f || box.getMinX() > screen.width + 2.f || box.getMaxY() < -2.f ||
+                box.getMinY() > screen.height + 2.f)
+                EXPECT_EQ(s->visits, 0);
+        }
+    }
 }

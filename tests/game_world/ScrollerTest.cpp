@@ -1,3 +1,5 @@
+#include <set>
+#include <string>
 #include <vector>
 
 #include "AllocCounting.h"
@@ -215,6 +217,86 @@ TEST_F(ScrollerTest, StreamsUnderAFollowingCameraWithoutAllocatingAfterTheFirstR
     }
     EXPECT_EQ(RunStats::get().blocksDestroyed, destroyedBefore + 20);
     delete body;
+}
+
+/// The same flight, checked as it goes: the chunks light exactly the blocks that their own
+/// camera test finds near the screen, and nothing parked is left for the world layer to draw.
+TEST_F(ScrollerTest, StreamingLightsTheBlocksNearTheScreenAndDrawsNoParkedTile) {
+    camera->setOffset();
+    PhysicNode* body = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, nullptr, 40,
+                                                Collider::COLLISION_PLAYER, 0, 0, false, false);
+    body->enableGravity(false);
+    body->setPosition(640.f, 600.f);
+    const float dt = 1.f / 60.f;
+    const eng::Vec2 margin(eng::Director::getInstance()->getVisibleSize().width / 2.f,
+                           GroundTile::VISIBILITY_MARGIN_Y);
+    int checked = 0, lit = 0;
+    for (int i = 0; i < 900; ++i) {
+        // Up and down as well as right, so that rows come and go too.
+        body->getBody()->SetLinearVelocity(b2Vec2(600.f / 32.f, (i % 240 < 120 ? 300.f : -300.f) / 32.f));
+        world->Step(dt, 2, 1);
+        body->update(dt);
+        hero.node->setPosition(body->getPosition());
+        camera->step(dt);
+        const std::vector<ScrollableLayer*> activeBefore = scroller->getActiveChunks();
+        ScrollableLayer* pendingBefore = scroller->getPendingChunk();
+        scroller->update(dt, -layer->getPositionX(), 600.f / 32.f, 0.f);
+        // A frame that prepares or rotates a chunk re-tiles border columns (lighting them
+        // wherever they are) after the blocks' update: the next frame settles them.
+        if (scroller->getActiveChunks() != activeBefore || scroller->getPendingChunk() != pendingBefore) continue;
+        if (i % 10 != 0) continue;
+        for (ScrollableLayer* c : scroller->getActiveChunks()) {
+            for (const auto* list : {&c->getBlocks(), &c->getBackgroundBlocks()}) {
+                for (GroundTile* t : *list) {
+                    if (!t) continue;
+                    const eng::Vec2 p = t->getBlockPosition();
+                    const bool near = p.x > 0.f && !t->isDestroyed() && camera->isVisible(p, margin);
+                    EXPECT_EQ(t->isEnabled(), near) << "block at " << p.x << ", " << p.y << " frame " << i;
+                    ++checked;
+                    lit += near;
+                }
+            }
+        }
+        for (eng::Node* n : layer->getDrawnChildren()) {
+            EXPECT_GT(n->getPositionX(), -5000.f) << "a parked sprite is drawn";
+            EXPECT_GT(n->getPositionY(), -5000.f) << "a parked sprite is drawn";
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    EXPECT_GT(lit, 200);
+    delete body;
+}
+
+/// Start-up reads each level file once, however many grids the registry makes of it.
+TEST_F(ScrollerTest, StartUpParsesEveryLevelFileOnce) {
+    const LevelsData* levels = Gamedata::getInstance()->getLevelsData();
+    ASSERT_NE(levels, nullptr);
+    std::set<std::string> names(levels->getLevelNames().begin(), levels->getLevelNames().end());
+    ASSERT_GT(names.size(), 10u);
+    const unsigned long before = MapDatas::getChunkFilesParsed();
+    Scroller second(layer, world, &hero, blood, &enemies, nullptr);
+    EXPECT_EQ(MapDatas::getChunkFilesParsed() - before, names.size());
+    for (const std::string& name : names) {
+        EXPECT_EQ(second.getRegistry()->getAvailableCount(name), (size_t)MapDatas::INSTANCES_PER_CHUNK) << name;
+        EXPECT_EQ(second.getRegistry()->getAvailableCount(name + MapDatas::BACKGROUND_SUFFIX),
+                  (size_t)MapDatas::INSTANCES_PER_CHUNK)
+            << name;
+    }
+    // The instances of one file are separate grids: breaking a cell in one leaves the others whole.
+    const std::string& name = *names.begin();
+    MapData* a = second.getRegistry()->getMapData(name);
+    MapData* b = second.getRegistry()->getMapData(name);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->getMap(), b->getMap());
+    std::vector<int> solid((size_t)(a->getWidth() * a->getHeight()), MapData::BLOC_SOLID);
+    a->init(solid);
+    b->init(solid);
+    a->setBlocState(0, MapData::BLOC_EMPTY);
+    EXPECT_EQ(b->getBlocState(0, 0), MapData::BLOC_SOLID);
+    a->reset();
+    b->reset();
+    second.getRegistry()->setMapDataAvailable(name, a);
+    second.getRegistry()->setMapDataAvailable(name, b);
 }
 
 }  // namespace

@@ -133,6 +133,22 @@ TEST_F(TilesPoolTest, DisabledBackgroundTileIsParkedFarOutOfTheWorld) {
     }
 }
 
+TEST_F(TilesPoolTest, BackgroundTilesAreHiddenWhileParkedAndShownWhileLent) {
+    // Every tile made up front is parked: the world layer draws none of them.
+    EXPECT_TRUE(layer->getDrawnChildren().empty());
+    BasePoolTile* t = pool->getAvailableTile("_42", 0);
+    eng::Sprite* sprite = static_cast<BgTile*>(t)->getSprite();
+    EXPECT_FALSE(sprite->isVisible());  // lent but not placed yet
+    t->setPosition(100.f, 100.f);
+    t->setEnabled(true);
+    EXPECT_TRUE(sprite->isVisible());
+    EXPECT_EQ(layer->getDrawnChildren(), std::vector<eng::Node*>{sprite});
+    t->setEnabled(false);
+    EXPECT_FALSE(sprite->isVisible());
+    EXPECT_TRUE(layer->getDrawnChildren().empty());
+    pool->setTileAsAvailable(t);
+}
+
 TEST_F(TilesPoolTest, SpecialKindsHaveTenUpFrontAndUnknownKindsNone) {
     // The shipped data has special kinds 2, 3 and 4.
     EXPECT_EQ(pool->getFreeCount(2), 10u);
