@@ -1,11 +1,15 @@
 #include "Autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Director.h"
 #include "app/Game.h"
 #include "base/Log.h"
+#include "data/Gamedata.h"
+#include "data/PlayerData.h"
 #include "input/EventDispatcher.h"
+#include "physics/PhysicNode.h"
 #include "player/Player.h"
 #include "ui/GameOver.h"
 #include "world/MapData.h"
@@ -18,7 +22,8 @@ namespace {
 eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
 
 /// The state of the world cell holding world point p: solid, empty, or 0 when no placed chunk holds it.
-int cellAt(Game& game, const eng::Vec2& p) {
+/// `centre` (if given) receives the cell's centre, world units, when a chunk holds it.
+int cellAt(Game& game, const eng::Vec2& p, eng::Vec2* centre = nullptr) {
     Scroller* scroller = game.getScroller();
     if (!scroller) return 0;
     for (ScrollableLayer* chunk : scroller->getActiveChunks()) {
@@ -31,28 +36,116 @@ int cellAt(Game& game, const eng::Vec2& p) {
         const int col = (int)std::floor((local.x + s) / s);
         const int row = grid->getHeight() - (int)std::floor((local.y + t / 2.f + s / 2.f) / s);
         if (col < 0 || col >= grid->getWidth()) continue;
+        if (centre)
+            *centre = chunk->getPosition() + MapData::cellCentre(col, row, grid->getHeight(), grid->getTileSize());
         if (row < 0 || row >= grid->getHeight()) return MapData::BLOC_EMPTY;  // above or below: open air
         return grid->getBlocState(col, row);
     }
     return 0;
 }
 
+bool solidAt(Game& game, const eng::Vec2& p) { return cellAt(game, p) == MapData::BLOC_SOLID; }
+
+/// The top of the solid cells stacked from the cell holding `p` upwards, world y (p.y when empty).
+float stackTop(Game& game, const eng::Vec2& p) {
+    eng::Vec2 centre, at = p;
+    float top = p.y;
+    for (int k = 0; k < 64 && cellAt(game, at, &centre) == MapData::BLOC_SOLID; ++k) {
+        top = centre.y + (float)MapData::CHUNK_TILE_SIZE / 2.f;
+        at = eng::Vec2(p.x, centre.y + (float)MapData::CHUNK_TILE_SIZE);
+    }
+    return top;
+}
+
+/// Points on the hero's outline, from his centre (world units): the front circle's front and
+/// lower front, the main circle's lower front, and the head circle's front and top.
+struct OutlinePoint {
+    float x, y;
+    bool bottom;  ///< a point he stands on (meeting a top here is a landing)
+};
+constexpr OutlinePoint kOutline[] = {
+    {36.f, 0.f, false},  {31.f, -8.f, false}, {20.f, -16.f, true}, {16.f, -16.f, true},
+    {0.f, -22.5f, true}, {16.f, 35.f, false}, {11.f, 46.f, false}, {0.f, 51.f, false},
+};
+
 }  // namespace
 
-Autoplay::Ahead Autoplay::lookAhead(Game& game, const eng::Vec2& heroPos) {
+Autoplay::Sight Autoplay::lookAhead(Game& game, const eng::Vec2& heroPos) {
+    Sight sight;
     Scroller* scroller = game.getScroller();
-    if (!scroller || scroller->getActiveChunks().empty()) return Ahead::CLEAR;
+    if (!scroller || scroller->getActiveChunks().empty()) return sight;
     const MapData* grid = scroller->getActiveChunks().front()->getMapData();
-    const float cell = grid ? (float)grid->getTileSize() - 1.f : 63.f;
-    for (int i = 1; i <= LOOK_AHEAD_CELLS; ++i) {
-        const float x = heroPos.x + cell * (float)i;
+    const float tile = grid ? (float)grid->getTileSize() : 64.f;
+    const float cell = tile - 1.f;
+    const float step = cell / (float)SAMPLES_PER_CELL;
+    for (int i = 1; i <= LOOK_AHEAD_CELLS * SAMPLES_PER_CELL; ++i) {
+        const float x = heroPos.x + step * (float)i;
+        eng::Vec2 centre;
         // The hero stands about one cell above the ground he runs on.
-        if (cellAt(game, eng::Vec2(x, heroPos.y)) == MapData::BLOC_SOLID) return Ahead::WALL;
-        const int below = cellAt(game, eng::Vec2(x, heroPos.y - cell));
-        const int deeper = cellAt(game, eng::Vec2(x, heroPos.y - 2.f * cell));
-        if (below == MapData::BLOC_EMPTY && deeper == MapData::BLOC_EMPTY) return Ahead::HOLE;
+        if (cellAt(game, eng::Vec2(x, heroPos.y), &centre) == MapData::BLOC_SOLID) {
+            sight.ahead = Ahead::WALL;
+        } else if (cellAt(game, eng::Vec2(x, heroPos.y - cell), &centre) == MapData::BLOC_EMPTY) {
+            const bool deep = cellAt(game, eng::Vec2(x, heroPos.y - 2.f * cell)) == MapData::BLOC_EMPTY;
+            sight.ahead = deep ? Ahead::HOLE : Ahead::DROP;
+        } else {
+            continue;
+        }
+        sight.distance = centre.x - tile / 2.f - heroPos.x;
+        return sight;
     }
-    return Ahead::CLEAR;
+    return sight;
+}
+
+bool Autoplay::jumpModel(const Player& player, Flight& jump) {
+    const PlayerData* data = Gamedata::getInstance()->getPlayerData();
+    b2Body* body = player.getPhysic() ? player.getPhysic()->getBody() : nullptr;
+    if (!data || !body || body->GetMass() <= 0.f) return false;
+    // The jump as the game makes it, in world units: the take-off impulse (capped at the
+    // jumping speed), gravity, and the push ahead of each frame up to the running speed cap.
+    const float ptm = PhysicNode::PTM_RATIO;
+    const float mass = body->GetMass();
+    float vy = data->getJumpForce().y / mass;
+    if (data->getMaxJumpingSpeed() > 0.f) vy = std::min(vy, data->getMaxJumpingSpeed());
+    jump.speedY = vy * ptm;
+    jump.gravity = -body->GetWorld()->GetGravity().y * ptm;
+    jump.push = data->getJumpForce().x / mass * ptm;
+    jump.cap = data->getMaxRunningSpeed() > 0.f ? data->getMaxRunningSpeed() * ptm : 1e9f;
+    // A climb frame starts at most at the climbing speed and gets the climb push on top.
+    const float climb = std::max(0.f, data->getMaxClimbingSpeed()) + data->getClimbForce().y / mass;
+    jump.climbPerFrame = std::max(1.f, climb * ptm / 60.f);
+    return jump.gravity > 0.f;
+}
+
+float Autoplay::flightCost(Game& game, const eng::Vec2& from, const Flight& flight, float past) {
+    float vx = flight.speedX, vy = flight.speedY;
+    const float dt = 1.f / 60.f;
+    eng::Vec2 at = from;
+    for (int frame = 0; frame < PLAN_FRAMES; ++frame) {
+        vy -= flight.gravity * dt;
+        const eng::Vec2 next(at.x + vx * dt, at.y + vy * dt);
+        for (const OutlinePoint& p : kOutline) {
+            const eng::Vec2 point(next.x + p.x, next.y + p.y);
+            if (!solidAt(game, point)) continue;
+            // Met moving up or down (not sideways): a top he lands on with his feet, free once past
+            // `past`, or a ceiling.
+            const bool vertically = !solidAt(game, eng::Vec2(point.x, at.y + p.y));
+            if (vertically && vy < 0.f && p.bottom) return next.x + FRONT_OVER > past ? 0.f : SHORT_COST;
+            if (vertically && vy > 0.f) return CEILING_COST;
+            // A face stops him in the air. Still rising, he slides up it until he falls (only
+            // then does he grab it); then he climbs what is left of it.
+            float rising = 0.f, feet = next.y - BODY_BELOW;
+            if (vy > FALLING_SPEED) {
+                rising = (vy - FALLING_SPEED) / flight.gravity * 60.f;
+                feet += (vy * vy - FALLING_SPEED * FALLING_SPEED) / (2.f * flight.gravity);
+            }
+            const float climb = std::max(0.f, stackTop(game, point) - feet);
+            return rising + STOP_FRAMES + climb / flight.climbPerFrame;
+        }
+        at = next;
+        vx = std::min(vx + flight.push, flight.cap);
+        if (at.y < from.y - DEEPEST_LANDING) return LOST_COST;  // down a hole
+    }
+    return LOST_COST;
 }
 
 void Autoplay::pressJump() {
@@ -138,7 +231,36 @@ void Autoplay::step(int frame) {
         --cooldown_;
         return;
     }
-    if (!jumpHeld_ && player && lookAhead(*game, player->getPosition()) != Ahead::CLEAR) pressJump();
+    // Jumps only from the run: a jump while he climbs would stop the climb.
+    // On the ground, too: a head bump under an overhang also counts as a landing in mid-air.
+    if (jumpHeld_ || !player || player->getState() != Player::PLAYER_RUNNING) return;
+    if (player->getPhysic()->isInTheAir()) return;
+    const eng::Vec2 at = player->getPosition();
+    const Sight sight = lookAhead(*game, at);
+    Flight jump;
+    if (sight.ahead == Ahead::CLEAR || !jumpModel(*player, jump)) return;
+    const float obstacle = at.x + sight.distance;  // the wall's face or the edge, world x
+    jump.speedX = player->getSpeedX() * PhysicNode::PTM_RATIO;
+    // What not jumping costs: the whole wall to climb, or the run off the edge.
+    float stay = LOST_COST;
+    if (sight.ahead == Ahead::WALL) {
+        const float climb = stackTop(*game, eng::Vec2(obstacle + 1.f, at.y)) - (at.y - BODY_BELOW);
+        stay = STOP_FRAMES + std::max(0.f, climb) / jump.climbPerFrame;
+    } else {
+        Flight fall = jump;
+        fall.speedY = 0.f;
+        fall.push = 0.f;  // falling, he gets no push
+        stay = flightCost(*game, eng::Vec2(obstacle, at.y), fall, obstacle);
+    }
+    if (stay <= 0.f) return;  // he just runs off it and lands
+    // Jump at the last frame before waiting would cost more (the last one that clears it);
+    // at a hole's edge in any case.
+    const eng::Vec2 later(at.x + jump.speedX * (float)LATER_FRAMES / 60.f, at.y);
+    const float now = flightCost(*game, at, jump, obstacle);
+    const float wait = later.x >= obstacle - FRONT_OVER ? stay : flightCost(*game, later, jump, obstacle);
+    const bool best = now < stay && now < wait;
+    const bool atTheEdge = sight.ahead == Ahead::HOLE && sight.distance <= HOLE_JUMP_DISTANCE;
+    if (best || atTheEdge) pressJump();
 }
 
 }  // namespace host

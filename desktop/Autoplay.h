@@ -1,15 +1,25 @@
 #pragma once
 // A scripted player for unattended runs: it taps Play once the title is ready,
-// jumps when a hole or a wall lies just ahead of the hero (it reads the chunk
+// jumps over holes and walls it sees ahead of the hero (it reads the chunk
 // grids under the camera) and holds fire; after a game over it taps the start
-// button, so a long run plays run after run. A hero who has gone nowhere for
-// STUCK_FRAMES (a wall too high to climb) is ended with the developer key K
-// when the developer keys are on, as a tester would; otherwise it keeps trying. It only presses what a person
-// could press, through the engine's event dispatcher (so a recorded run holds
-// its inputs too); it never touches the game's rules.
+// button, so a long run plays run after run. It jumps only while the hero runs
+// on the ground, as a player who waits for the landing would, and plans each
+// jump over the grids the way the game flies it: it weighs jumping now, a
+// moment later and not at all by what each costs (a face met in the air, and
+// the climb up the rest of it, a bumped ceiling, a hole) and jumps at the last
+// moment before waiting would cost more, so a wall is cleared at the last
+// moment, a drop is jumped only when running off it would meet a face, and a
+// wall that no jump gets over is left to the hero's own climb. At a hole's
+// edge it jumps in any case.
+// A hero who has gone nowhere for STUCK_FRAMES (a wall too high to climb) is
+// ended with the developer key K when the developer keys are on, as a tester
+// would; otherwise it keeps trying. It only presses what a person could press,
+// through the engine's event dispatcher (so a recorded run holds its inputs
+// too); it never touches the game's rules.
 #include "base/Types.h"
 
 class Game;
+class Player;
 
 namespace host {
 
@@ -20,7 +30,30 @@ public:
     /// Frames between two taps on the title while it is not ready yet.
     static constexpr int TAP_INTERVAL = 20;
     /// How far ahead of the hero the ground is read, in cells.
-    static constexpr int LOOK_AHEAD_CELLS = 2;
+    static constexpr int LOOK_AHEAD_CELLS = 6;
+    /// Steps per cell at which the ground ahead is read.
+    static constexpr int SAMPLES_PER_CELL = 8;
+    /// A hole whose edge is this close (world units from the hero's centre) is jumped.
+    static constexpr float HOLE_JUMP_DISTANCE = 70.f;
+    /// A jump is planned this many frames ahead, at most (his whole flight).
+    static constexpr int PLAN_FRAMES = 150;
+    /// A planned flight that goes this far below the take-off (world units) is down a hole.
+    static constexpr float DEEPEST_LANDING = 500.f;
+    /// A jump is weighed against the same jump this many frames later.
+    static constexpr int LATER_FRAMES = 2;
+    /// A landing whose centre is this close before a wall's face has his front on its top, world units.
+    static constexpr float FRONT_OVER = 20.f;
+    /// How far his body reaches below his centre (the main circle), world units.
+    static constexpr float BODY_BELOW = 22.5f;
+    /// Vertical speed below which the hero counts as falling (and grabs a wall he meets), units per second.
+    static constexpr float FALLING_SPEED = -64.f;
+    /// What stopping at a face costs before the climb starts, frames.
+    static constexpr float STOP_FRAMES = 2.f;
+    /// What a flight costs, in frames the hero does not get ahead: bumping a ceiling (he falls back),
+    /// landing short of the obstacle (the jump is no use), going down a hole.
+    static constexpr float CEILING_COST = 30.f;
+    static constexpr float SHORT_COST = 1e6f;
+    static constexpr float LOST_COST = 1e9f;
     /// Frames the game-over screen is looked at before start is tapped (it fades in over one second).
     static constexpr int GAME_OVER_WAIT_FRAMES = 90;
     /// The finger the scripted player taps with.
@@ -31,9 +64,29 @@ public:
     /// Called once per frame before the frame runs.
     void step(int frame);
 
-    /// What the grids say about the ground ahead of the hero at `heroPos` (world units).
-    enum class Ahead { CLEAR, HOLE, WALL };
-    static Ahead lookAhead(Game& game, const eng::Vec2& heroPos);
+    /// What the grids say about the ground ahead of the hero at `heroPos` (world units): the
+    /// first wall at his height, hole (two cells deep or more) or one-cell drop, within
+    /// LOOK_AHEAD_CELLS, and how far it is from his centre to the wall's face or the edge.
+    enum class Ahead { CLEAR, HOLE, DROP, WALL };
+    struct Sight {
+        Ahead ahead = Ahead::CLEAR;
+        float distance = 0.f;  ///< world units
+    };
+    static Sight lookAhead(Game& game, const eng::Vec2& heroPos);
+
+    /// A flight through the air, world units: speeds (per second), gravity (per second
+    /// squared), the push ahead of each frame, the horizontal speed cap, and how far a frame
+    /// of climbing lifts him.
+    struct Flight {
+        float speedX = 0.f, speedY = 0.f, gravity = 0.f, push = 0.f, cap = 1e9f, climbPerFrame = 1.f;
+    };
+    /// The hero's jump as the game makes it (take-off speed, gravity, push), from his data and body.
+    static bool jumpModel(const Player& player, Flight& jump);
+    /// What a flight from `from` (his centre, world units) costs, in frames he does not get ahead,
+    /// followed frame by frame over the grids with points of his outline: 0 when he lands past
+    /// world x `past`; meeting a face first, the frames he slides up it while still rising, the
+    /// stop and the climb up the rest; a ceiling, a landing short of `past` or a hole, their costs.
+    static float flightCost(Game& game, const eng::Vec2& from, const Flight& flight, float past);
 
 private:
     void pressJump();

@@ -62,7 +62,12 @@ std::string RunSummary::toJson() const {
                   stats.chunksPlaced, stats.difficulty, stats.blocksDestroyed, stats.tilesCreated, stats.kills,
                   info->getScoreInfo()->getScore(), info->getCoinsInfo()->getCoins(), stats.runsStarted, drawCalls,
                   quads, heroX, lives);
-    return std::string(buf) + "}";
+    // The hero's pace: mean forward speed (units per second) and time below the stall speed,
+    // both over the time of play while he is alive.
+    char run[160];
+    std::snprintf(run, sizeof run, ",\"run_speed_mean\":%.1f,\"stall_seconds\":%.2f,\"play_seconds\":%.2f",
+                  stats.runSpeedMean(), stats.stallSeconds, stats.playSeconds);
+    return std::string(buf) + run + "}";
 }
 
 }  // namespace host

@@ -348,6 +348,10 @@ void Game::updateGame(float dt) {
         return;
     }
     stepWorld(dt);
+    // The run's pace for the summary: the speed the step just moved the hero at (the
+    // impulses of his update are not motion yet), units per second, only while he is alive.
+    RunStats::get().noteRunFrame(dt, player->getSpeedX() * PhysicNode::PTM_RATIO,
+                                 player->getLife() > 0 && player->getState() != Player::PLAYER_DYING);
     scroller->update(dt, cameraLeftEdge(), player->getSpeedX(), player->getSpeedY());
     if (keyboardFire) {
         const eng::Vec2& at = player->getPosition();

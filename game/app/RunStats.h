@@ -15,5 +15,23 @@ struct RunStats {
     double physicsMsTotal = 0.0;  ///< time spent in world steps, milliseconds
     int physicsSteps = 0;
 
+    // The hero's run, counted on frames of play while he is alive (not dying).
+    /// Speed below which a frame of the run counts as a stall, units per second.
+    static constexpr double STALL_SPEED = 100.0;
+    double playSeconds = 0.0;   ///< time of play while alive, seconds
+    double runDistance = 0.0;   ///< sum of forward speed x time, units (backwards counts negative)
+    double stallSeconds = 0.0;  ///< part of playSeconds spent below STALL_SPEED, seconds
+
+    /// One frame of play of `dt` seconds; `speedX` is the hero's horizontal speed,
+    /// units per second, positive to the right. Frames where he is not alive are not counted.
+    void noteRunFrame(double dt, double speedX, bool alive) {
+        if (!alive || !(dt > 0.0)) return;
+        playSeconds += dt;
+        runDistance += speedX * dt;
+        if (speedX < STALL_SPEED) stallSeconds += dt;
+    }
+    /// Mean forward speed over the counted frames, units per second (0 before any).
+    double runSpeedMean() const { return playSeconds > 0.0 ? runDistance / playSeconds : 0.0; }
+
     static RunStats& get();
 };

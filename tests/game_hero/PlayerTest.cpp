@@ -5,6 +5,7 @@
 #include "HeroFixture.h"
 #include "SkeletonNode.h"
 #include "actions/Actions.h"
+#include "data/PlayerData.h"
 #include "data/WeaponDescriptor.h"
 #include "effects/MovieClip.h"
 #include "events/Listener.h"
@@ -96,7 +97,8 @@ TEST_F(HeroTest, LandingRunsAndAJumpFromTheGroundRisesAndLandsAgain) {
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_GT(player->getSpeedX(), 0.f);
     // Capped at 20 m/s by the update; this frame's push comes on top until the next one.
-    EXPECT_LE(player->getSpeedX(), 20.f + 18.f / player->getPhysic()->getBody()->GetMass() + 1e-3f);
+    const PlayerData* data = Gamedata::getInstance()->getPlayerData();
+    EXPECT_LE(player->getSpeedX(), 20.f + data->getRunningForce() / player->getPhysic()->getBody()->GetMass() + 1e-3f);
     EXPECT_GT(player->getSpeedX(), 19.f);
 
     const float groundY = player->getPositionY();
@@ -207,7 +209,7 @@ TEST_F(HeroTest, AClimbPushComesInTheNextUpdateThenIdle) {
     player->update(kDt);
     EXPECT_EQ(player->getState(), Player::PLAYER_IDLE);
     EXPECT_GT(player->getSpeedY(), vy + 1.f);
-    EXPECT_FLOAT_EQ(player->getCurrentPush(), 5.f);  // climbForceX
+    EXPECT_FLOAT_EQ(player->getCurrentPush(), Gamedata::getInstance()->getPlayerData()->getClimbForce().x);
 }
 
 // A hit makes the hero blink until his invincibility runs out; a run that ends
