@@ -36,6 +36,7 @@
 #include "state/PlayerInfo.h"
 #include "ui/GameOver.h"
 #include "ui/GradientSprite.h"
+#include "ui/InGameLayer.h"
 #include "ui/TitleLayer.h"
 #include "world/Scroller.h"
 #include "world/TileData.h"
@@ -49,17 +50,6 @@ constexpr float MUSIC_MAX_VOLUME = 0.3f;
 /// Default sky of the background gradient (bottom and top rows).
 constexpr eng::Color4B SKY_BOTTOM(178, 222, 240, 255);
 constexpr eng::Color4B SKY_TOP(70, 130, 200, 255);
-
-/// Sizes the background gradient to the visible area: as wide, half again as
-/// tall and centred on it. The window can change shape at any time, and a
-/// taller one would otherwise show no sky at its top.
-void fitBackground(GradientSprite* background) {
-    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    const eng::Size size(visible.width, visible.height * 1.5f);
-    if (background->getTextureRect().size == size) return;
-    background->setTextureRect(eng::Rect(0.f, 0.f, size.width, size.height));
-    background->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
-}
 /// Distance ahead of the hero of the point aimed at when firing straight ahead, units.
 constexpr float AIM_AHEAD = 150.f;
 /// The title's demo streams the world as if the hero ran at this speed (m/s).
@@ -244,6 +234,10 @@ bool Game::init() {
     touches->onTouchesCancelled = [this](const std::vector<eng::Touch*>& t, eng::Event* e) { onTouchesEnded(t, e); };
     director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
+    // 19. The HUD, hidden until a run starts.
+    inGameLayer = InGameLayer::create();
+    addChild(inGameLayer, 100);
+
     // 20. Per-frame update.
     scheduleUpdate();
 
@@ -283,6 +277,7 @@ void Game::initTitle() {
 
     // 5. The hero hangs from the helicopter again.
     titleLayer->customInit(worldLayer, world, player);
+    inGameLayer->hide();
 
     // 7. A fresh demo run from the first chunk.
     player->setDemoMode(true);
@@ -309,13 +304,13 @@ void Game::initGame() {
     // The demo run goes on as the real run: neither is reset.
     player->setDemoMode(false);
     scroller->setDemoMode(false);
+    inGameLayer->display();
     GameInfo::getInstance()->getScoreInfo()->resetScore();
     ++RunStats::get().runsStarted;
     state = GAME_STATE_PLAYING;
 }
 
 void Game::update(float dt) {
-    if (background) fitBackground(background);
     switch (state) {
         case GAME_STATE_TITLE: updateTitle(dt); break;
         case GAME_STATE_PLAYING: updateGame(dt); break;
@@ -354,6 +349,7 @@ void Game::updateGame(float dt) {
     // The helicopter keeps flying off after Play.
     titleLayer->update(dt);
     GameInfo::getInstance()->getScoreInfo()->update(dt);
+    inGameLayer->update(dt, player);
     if (player->isDead()) {
         state = GAME_STATE_GAME_OVER;
         hideCrosshair();  // a finger still down no longer aims
@@ -418,6 +414,7 @@ void Game::updateGameOver(float dt) {
         // The statistics only count for now: they have no save yet.
         player->getPhysic()->reset();
         scroller->gameOver();
+        inGameLayer->minimize();
         if (TileData* tiles = Gamedata::getInstance()->getTileData()) tiles->saveSurroundingToTileIds();
         gameOverLayer->display(world);
     }

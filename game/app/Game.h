@@ -92,9 +92,11 @@ public:
     b2World* getWorld() const { return world; }
     Scroller* getScroller() const { return scroller; }
     Player* getPlayer() const { return player; }
+    BulletsPool* getBulletsPool() const { return bulletsPool; }
     eng::Layer* getWorldLayer() const { return worldLayer; }
     TitleLayer* getTitleLayer() const { return titleLayer; }
     GameOver* getGameOverLayer() const { return gameOverLayer; }
+    InGameLayer* getInGameLayer() const { return inGameLayer; }
     bool isBackKeyEnabled() const { return backKeyEnabled; }
     eng::Sprite* getCrosshair() const { return crosshair; }
     /// The first scheme's jump button, or null.

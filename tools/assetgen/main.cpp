@@ -14,6 +14,7 @@
 #include "Atlas.h"
 #include "FontGen.h"
 #include "GameContent.h"
+#include "HudArt.h"
 #include "SoundGen.h"
 #include "SpriteArt.h"
 #include "TileArt.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   // Main sheet: characters' props, effects, interface.
   gen::Atlas sheet("sheet.png");
   gen::addSpriteFrames(sheet, content);
+  gen::addHudFrames(sheet);
   ok = sheet.write(out, "sheet.plist") && ok;
 
   ok = gen::writeLooseImages(out) && ok;
