@@ -50,6 +50,17 @@ constexpr float MUSIC_MAX_VOLUME = 0.3f;
 /// Default sky of the background gradient (bottom and top rows).
 constexpr eng::Color4B SKY_BOTTOM(178, 222, 240, 255);
 constexpr eng::Color4B SKY_TOP(70, 130, 200, 255);
+
+/// Sizes the background gradient to the visible area: as wide, half again as
+/// tall and centred on it. The window can change shape at any time, and a
+/// taller one would otherwise show no sky at its top.
+void fitBackground(GradientSprite* background) {
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    const eng::Size size(visible.width, visible.height * 1.5f);
+    if (background->getTextureRect().size == size) return;
+    background->setTextureRect(eng::Rect(0.f, 0.f, size.width, size.height));
+    background->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
+}
 /// Distance ahead of the hero of the point aimed at when firing straight ahead, units.
 constexpr float AIM_AHEAD = 150.f;
 /// The title's demo streams the world as if the hero ran at this speed (m/s).
@@ -311,6 +322,7 @@ void Game::initGame() {
 }
 
 void Game::update(float dt) {
+    if (background) fitBackground(background);
     switch (state) {
         case GAME_STATE_TITLE: updateTitle(dt); break;
         case GAME_STATE_PLAYING: updateGame(dt); break;
