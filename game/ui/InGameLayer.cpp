@@ -99,6 +99,15 @@ eng::Action* pulse(float peak, float rest, float seconds) {
     return keep(eng::Sequence::create({eng::ScaleTo::create(seconds, peak), eng::ScaleTo::create(seconds, rest)}));
 }
 
+/// Makes every drawn-children list of `node`'s tree now. The HUD stays hidden
+/// until a run starts, and a node makes its list on the first frame it is drawn:
+/// that would be a frame of play.
+void prepareDrawing(eng::Node* node) {
+    if (node->getChildrenCount() == 0) return;
+    (void)node->getDrawnChildren();
+    for (eng::Node* child : node->getChildren()) prepareDrawing(child);
+}
+
 const PlayerData* playerData() { return Gamedata::getInstance()->getPlayerData(); }
 
 ScoreInfo* scoreInfo() {
@@ -204,6 +213,7 @@ bool InGameLayer::init() {
     lastCombo_ = 1;
     layout();
     scheduleUpdate();
+    prepareDrawing(this);
     return true;
 }
 
