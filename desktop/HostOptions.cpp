@@ -23,8 +23,9 @@ bool toLong(const char* s, long& out) {
 const char* HostOptions::usage() {
     return "usage: rubblerun [--seed S] [--save PATH] [--assets DIR] [--frames N] [--screenshot PATH]\n"
            "                 [--input FILE] [--record FILE] [--autoplay] [--dev-keys] [--verbose]\n"
+           "                 [--weapon NAME]\n"
            "       rubblerun --headless --frames N [--seed S] [--autoplay] [--input FILE] [--record FILE]\n"
-           "                 [--save PATH] [--assets DIR] [--dev-keys] [--verbose]\n"
+           "                 [--save PATH] [--assets DIR] [--dev-keys] [--verbose] [--weapon NAME]\n"
            "       rubblerun --check-level FILE...\n"
            "       rubblerun --check-data [FILE]\n"
            "       rubblerun --skeleton-viewer NAME ANIMATION [--frames N --screenshot PATH]\n";
@@ -83,6 +84,14 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             devKeys = true;
         } else if (a == "--verbose") {
             verbose = true;
+        } else if (a == "--weapon") {
+            const char* v = value("--weapon");
+            if (!v) return false;
+            if (!*v) {
+                error = "--weapon needs a weapon name of the player data";
+                return false;
+            }
+            weapon = v;
         } else if (a == "--check-level") {
             checkLevel = true;
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) checkLevelFiles.push_back(argv[++i]);

@@ -20,6 +20,7 @@ struct HostOptions {
     bool autoplay = false;
     bool devKeys = false;
     bool verbose = false;  ///< --verbose: the debug lines of the log too
+    std::string weapon;    ///< --weapon NAME: every run starts with this weapon of the player data
     std::vector<std::string> checkLevelFiles;
     bool checkLevel = false;
     bool checkData = false;     ///< --check-data [FILE]

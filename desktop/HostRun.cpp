@@ -13,6 +13,7 @@
 #include "input/EventDispatcher.h"
 #include "io/FileUtils.h"
 #include "io/KeyValueStore.h"
+#include "player/Player.h"
 #include "ui/GameOver.h"
 
 #ifndef RR_SOURCE_ASSETS
@@ -47,6 +48,7 @@ void prepareEnvironment(const HostOptions& options) {
 
     if (options.hasSeed) setRandomSeedOverride(options.seed);
     Game::setDevKeysEnabled(options.devKeys);
+    Player::setWeaponOverride(options.weapon);
 }
 
 bool loadInputScript(const HostOptions& options, InputScript& script) {
@@ -75,6 +77,7 @@ bool openRecorder(const HostOptions& options, InputRecorder& recorder) {
     header.savePath = savePathOf(options);
     header.devKeys = Game::areDevKeysEnabled();
     header.autoplay = options.autoplay;
+    header.weapon = options.weapon;
     std::string error;
     if (!recorder.open(options.recordFile, header, error)) {
         std::fprintf(stderr, "rubblerun: %s\n", error.c_str());

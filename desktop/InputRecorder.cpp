@@ -71,8 +71,9 @@ void InputRecorder::endFrame() {
 
 void InputRecorder::close(int frames) {
     if (!file_) return;
-    std::fprintf(file_, "# end: %d frames; replay: rubblerun --headless --frames %d --seed %ld%s --input %s\n", frames,
-                 frames, header_.seed, header_.devKeys ? " --dev-keys" : "", path_.c_str());
+    const std::string weapon = header_.weapon.empty() ? "" : " --weapon " + header_.weapon;
+    std::fprintf(file_, "# end: %d frames; replay: rubblerun --headless --frames %d --seed %ld%s%s --input %s\n",
+                 frames, frames, header_.seed, header_.devKeys ? " --dev-keys" : "", weapon.c_str(), path_.c_str());
     std::fclose(file_);
     file_ = nullptr;
 }

@@ -23,6 +23,7 @@ public:
         std::string savePath;  ///< the save the run started from
         bool devKeys = false;
         bool autoplay = false;
+        std::string weapon;  ///< --weapon of the run ("" none): the replay needs it too
     };
 
     InputRecorder() = default;

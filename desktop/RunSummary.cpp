@@ -67,7 +67,9 @@ std::string RunSummary::toJson() const {
     char run[160];
     std::snprintf(run, sizeof run, ",\"run_speed_mean\":%.1f,\"stall_seconds\":%.2f,\"play_seconds\":%.2f",
                   stats.runSpeedMean(), stats.stallSeconds, stats.playSeconds);
-    return std::string(buf) + run + "}";
+    char weapons[64];
+    std::snprintf(weapons, sizeof weapons, ",\"shots\":%d,\"explosions\":%d", stats.shots, stats.explosions);
+    return std::string(buf) + run + weapons + "}";
 }
 
 }  // namespace host

@@ -38,6 +38,7 @@
 #include "ui/GradientSprite.h"
 #include "ui/InGameLayer.h"
 #include "ui/TitleLayer.h"
+#include "weapons/BulletsPool.h"
 #include "world/Scroller.h"
 #include "world/TileData.h"
 
@@ -138,6 +139,7 @@ Game::~Game() {
         player->release();
         player = nullptr;
     }
+    delete bulletsPool;
     delete blood;
     delete ennemisPool;
     if (world) world->SetContactListener(nullptr);
@@ -196,9 +198,10 @@ bool Game::init() {
     addChild(worldLayer, 0);
 
     // 12. What lives in the world (guns, vehicles and effects arrive with their own systems).
+    bulletsPool = new BulletsPool(worldLayer, world);
     ennemisPool = new EnnemisPool();
     blood = new Blood(worldLayer, world, BLOOD_DROPS);
-    player = new Player(worldLayer, world, blood, nullptr, ennemisPool, nullptr);
+    player = new Player(worldLayer, world, blood, nullptr, ennemisPool, bulletsPool);
 
     // 13. The camera moves the world layer after the hero.
     camera = PlayerCamera::create(static_cast<eng::Node*>(player));
@@ -227,7 +230,7 @@ bool Game::init() {
     background->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
 
     // 16. The endless world.
-    scroller = new Scroller(worldLayer, world, player, blood, ennemisPool, nullptr);
+    scroller = new Scroller(worldLayer, world, player, blood, ennemisPool, bulletsPool);
 
     // 17. Crosshair parked off screen, hidden until a touch aims.
     if (crosshair) {
@@ -290,7 +293,8 @@ void Game::initTitle() {
     titleLayer->customInit(worldLayer, world, player);
     inGameLayer->hide();
 
-    // 7. A fresh demo run from the first chunk.
+    // 7. A fresh demo run from the first chunk, with nothing left flying from the last run.
+    bulletsPool->reset();
     player->setDemoMode(true);
     player->reset();
     scroller->setDemoMode(true);
@@ -313,6 +317,7 @@ void Game::initGame() {
     titleLayer->setVisible(false);
     eng::logDebug("reset");
     // The demo run goes on as the real run: neither is reset.
+    bulletsPool->reset();
     player->setDemoMode(false);
     scroller->setDemoMode(false);
     inGameLayer->display();
@@ -350,6 +355,7 @@ void Game::updateTitle(float dt) {
         audio.setBackgroundMusicVolume(volume);
         ENG_LOG_REPEATED_DEBUG("music coef %f", volume);
     }
+    bulletsPool->update(dt);
 
     player->update(dt);
     scroller->update(dt, cameraLeftEdge(), DEMO_STREAM_SPEED_X, 0.f);
@@ -372,6 +378,7 @@ void Game::updateGame(float dt) {
     // impulses of his update are not motion yet), units per second, only while he is alive.
     RunStats::get().noteRunFrame(dt, player->getSpeedX() * PhysicNode::PTM_RATIO,
                                  player->getLife() > 0 && player->getState() != Player::PLAYER_DYING);
+    bulletsPool->update(dt);
     scroller->update(dt, cameraLeftEdge(), player->getSpeedX(), player->getSpeedY());
     if (keyboardFire) {
         const eng::Vec2& at = player->getPosition();
@@ -434,6 +441,7 @@ void Game::updateGameOver(float dt) {
     if (audio.getBackgroundMusicVolume() > 0.f)
         audio.setBackgroundMusicVolume(std::max(0.f, audio.getBackgroundMusicVolume() - dt));
     stepWorld(dt);
+    bulletsPool->update(dt);
     player->update(dt);
     scroller->update(dt, cameraLeftEdge(), player->getSpeedX(), player->getSpeedY());
     contactsListener->update(dt);

@@ -33,5 +33,8 @@ struct RunStats {
     /// Mean forward speed over the counted frames, units per second (0 before any).
     double runSpeedMean() const { return playSeconds > 0.0 ? runDistance / playSeconds : 0.0; }
 
+    int shots = 0;       ///< projectiles the hero fired
+    int explosions = 0;  ///< blasts of grenades and rockets set off
+
     static RunStats& get();
 };

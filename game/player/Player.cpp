@@ -1,10 +1,12 @@
 #include "player/Player.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "SkeletonNode.h"
 #include "app/Director.h"
+#include "app/RunStats.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "data/Gamedata.h"
@@ -15,8 +17,11 @@
 #include "events/FrameFreezeEvent.h"
 #include "physics/ExplosiveSensor.h"
 #include "physics/PhysicNode.h"
+#include "player/PlayerCamera.h"
 #include "state/GameInfo.h"
 #include "state/PlayerInfo.h"
+#include "weapons/Bullet.h"
+#include "weapons/Gun.h"
 
 const std::string Player::ANIME_SLICE = "slice";
 const std::string Player::ANIME_DEMO = "on_ladder_loop";
@@ -62,6 +67,15 @@ constexpr float GUN_OFFSET_Y = 30.f;
 constexpr int DEATH_FREEZE_FRAMES = 10;
 constexpr int DEATH_FREEZE_DELAY = 20;
 constexpr const char* ORIENTATION_BONE = "orientation";
+// The angle every shot leaves at while no enemy is in sight: straight ahead, radians.
+constexpr float STRAIGHT_AHEAD = 3.14159265f / 2.f;
+// The unused argument every gun of the game is built with.
+constexpr int GUN_UNUSED = 20;
+
+std::string& weaponOverride() {
+    static std::string name;
+    return name;
+}
 
 const PlayerData& playerData() {
     static const PlayerData kEmpty;
@@ -86,6 +100,7 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
       enemiesPool_(enemies),
       bulletsPool_(bullets) {
     const PlayerData& data = playerData();
+    gun_ = new Gun(0.f, GUN_UNUSED, COLLISION_PLAYER_BULLET, MASK_PLAYER_BULLET, layer, world, bullets);
     runAnimeName_.reserve(32);
     shootAnimeName_.reserve(48);
     weaponShootName_.reserve(48);
@@ -124,6 +139,7 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
 
 Player::~Player() {
     delete fallSensor_;
+    delete gun_;
     if (landingClip_) {
         landingClip_->removeFromParent();
         landingClip_->release();
@@ -136,7 +152,29 @@ std::string Player::currentSkinName() const {
     return playerData().getSkin();
 }
 
+void Player::setWeaponOverride(const std::string& name) { weaponOverride() = name; }
+
+const std::string& Player::getWeaponOverride() { return weaponOverride(); }
+
+void Player::checkWeapon(const WeaponDescriptor& weapon) {
+    const char* name = weapon.getName().c_str();
+    if (!Bullet::isBulletType(weapon.getBulletType()))
+        eng::logWarning("weapon \"%s\": bulletType %d is no projectile kind (0 to %d): it fires nothing", name,
+                        weapon.getBulletType(), Bullet::BULLET_TYPE_COUNT - 1);
+    if (weapon.getBulletsPerShot() <= 0)
+        eng::logWarning("weapon \"%s\": bulletsPerShot %d, firing 1 per shot", name, weapon.getBulletsPerShot());
+    if (!(weapon.getGunRate() >= 0.f))
+        eng::logWarning("weapon \"%s\": gunRate %g, firing at every frame (rate 0)", name,
+                        (double)weapon.getGunRate());
+}
+
+int Player::bulletsPerShot() const {
+    const int count = currentWeapon_ ? currentWeapon_->getBulletsPerShot() : 1;
+    return count > 0 ? count : 1;
+}
+
 void Player::setWeapon(const WeaponDescriptor* weapon) {
+    if (weapon && weapon != currentWeapon_) checkWeapon(*weapon);
     currentWeapon_ = weapon;
     if (weapon) {
         runAnimeName_ = ANIME_RUN_PREFIX + weapon->getName();
@@ -164,9 +202,14 @@ void Player::reset() {
     physic_->setCollisionFilter(COLLISION_PLAYER, demoMode_ ? MASK_PLAYER_DEMO : MASK_PLAYER);
     if (blood_) blood_->reset();
 
-    // A weapon won for this run, else the first one.
+    // A weapon won for this run, else the first one; the host may pick one for every run.
+    const WeaponDescriptor* forced = nullptr;
+    if (!weaponOverride().empty()) {
+        forced = data.weaponFromName(weaponOverride());
+        if (!forced) eng::logWarning("weapon \"%s\" is not in the player data, ignored", weaponOverride().c_str());
+    }
     int index = 0;
-    if (PlayerInfo* info = playerInfo()) {
+    if (PlayerInfo* info = playerInfo(); info && !forced) {
         index = info->getNextWeaponIndex();
         info->clearNextWeaponIndex();
     }
@@ -174,8 +217,11 @@ void Player::reset() {
         if (index != 0) eng::logWarning("next weapon %d is not in the player data, using the first", index);
         index = 0;
     }
-    setWeapon(data.getWeaponsCount() > 0 ? &data.weaponAt(index) : nullptr);
-    if (currentWeapon_) displayAnimation(1, weaponShootName_, false);
+    setWeapon(forced ? forced : data.getWeaponsCount() > 0 ? &data.weaponAt(index) : nullptr);
+    if (currentWeapon_) {
+        displayAnimation(1, weaponShootName_, false);
+        gun_->updateWeapon(currentWeapon_->getGunRate(), currentWeapon_->getAmmoCount());
+    }
 
     // Clearing the timer skips the update that would end a hit's blink: a run
     // that ended while the hero blinked must not hand the blink to the next.
@@ -277,11 +323,14 @@ void Player::update(float dt) {
         default:
             break;
     }
+
+    // The muzzle flash stays at the gun's mouth.
+    gun_->update(dt, physic_->getPosition(), getGunXOffset(), getGunYOffset(),
+                 currentWeapon_ ? currentWeapon_->getMuzzleOffset() : 0.f);
 }
 
 void Player::run() {
-    // A fresh gun is loaded with the weapon's ammunition; one of 0 has none.
-    const bool armed = currentWeapon_ && currentWeapon_->getAmmoCount() != 0;
+    const bool armed = currentWeapon_ && gun_->getAmmoCount() != 0;
     if (armed)
         displayAnimation(0, runAnimeName_, true);
     else
@@ -303,7 +352,29 @@ void Player::startJump() {
 
 void Player::endJump() {}
 
-void Player::fireGun(const eng::Vec2& target) { (void)target; }
+void Player::fireGun(const eng::Vec2& target) {
+    // Vehicles and the knife of an empty gun join with the vehicles and the enemies.
+    if (state_ == PLAYER_DYING || !currentWeapon_) return;
+    const WeaponDescriptor& weapon = *currentWeapon_;
+    gun_->setGunSound(weapon.getSoundName());
+    if (gun_->getAmmoCount() == 0) return;
+
+    const eng::Vec2 body = physic_->getPosition();
+    if (!gun_->shoot(body.x + getGunXOffset(), body.y + getGunYOffset(), STRAIGHT_AHEAD, weapon.getId(),
+                     static_cast<float>(weapon.getBulletForce()), weapon.getBulletType(), bulletsPerShot(), false))
+        return;
+    RunStats::get().shots += gun_->getLastShotCount();
+
+    // The arms show the weapon's shot only for a target ahead (a shot already showing goes on).
+    if (target.x > body.x) {
+        if (weaponShootName_ != getCurrentAnime(1)) displayAnimation(1, weaponShootName_, false);
+        shootAnimeName_.assign(weaponShootName_);
+    } else {
+        shootAnimeName_.clear();
+    }
+    PlayerCamera* camera = PlayerCamera::getInstance();
+    if (camera && weapon.getScreenShakeForce() > 0.f) camera->shakeScreen(weapon.getScreenShakeForce());
+}
 
 float Player::getGunXOffset() const {
     return currentWeapon_ ? currentWeapon_->getBulletOffset().x + GUN_OFFSET_X : GUN_OFFSET_X;

@@ -29,6 +29,7 @@ class Blood;
 class BulletsPool;
 class EnnemisPool;
 class ExplosiveSensor;
+class Gun;
 class MovieClip;
 class PlayerData;
 class Vehicle;
@@ -100,9 +101,18 @@ public:
     void setDemoMode(bool demo);
     bool isDemoMode() const { return demoMode_; }
 
-    /// Every frame the fire input is held, at `target` (world pixels).
-    /// Guns arrive with the weapons: until then no shot leaves and nothing happens.
+    /// Every frame the fire input is held, at `target` (world pixels): the gun fires the
+    /// current weapon straight ahead at muzzle height (where every aim points while no
+    /// enemy is in sight), the arms play the weapon's shot when the target is ahead, and
+    /// the camera shakes. Nothing while dying, without a weapon or with an empty gun.
     void fireGun(const eng::Vec2& target);
+    /// The hero's gun (its values are the current weapon's).
+    Gun* getGun() const { return gun_; }
+    /// A weapon of the player data, by name, that every run starts with instead of the
+    /// game's own choice (a host flag for tests and screenshots); "" gives the choice back.
+    /// A name the data lacks is logged at the next run and ignored.
+    static void setWeaponOverride(const std::string& name);
+    static const std::string& getWeaponOverride();
     /// Where the gun's muzzle sits relative to the body, pixels.
     float getGunXOffset() const;
     float getGunYOffset() const;
@@ -168,6 +178,10 @@ private:
     /// The saved skin, or the data's default when none is saved.
     std::string currentSkinName() const;
     void setWeapon(const WeaponDescriptor* weapon);
+    /// Logs what in the weapon record cannot fire as written (the record is named).
+    static void checkWeapon(const WeaponDescriptor& weapon);
+    /// Bullets per shot of the current weapon: at least 1.
+    int bulletsPerShot() const;
     void applyShootOrientation();
     void groundContact(int ownFixtureId, Collider* other, int otherFixtureId);
 
@@ -194,6 +208,7 @@ private:
 
     MovieClip* landingClip_ = nullptr;  ///< retained; a child of the layer
     ExplosiveSensor* fallSensor_ = nullptr;  ///< owned
+    Gun* gun_ = nullptr;                     ///< owned
     eng::Node* layer_;
     Blood* blood_;
     VehiclesPool* vehiclesPool_;

@@ -1,0 +1,278 @@
+// Frame cost of the weapons in the world of the title's demo run (a hero flying
+// right at 1000 pixels per second, the camera following, chunks streaming):
+// - every projectile of the pool and every shell in flight at once: the frame's
+//   cost against the physics step's, and the heap allocations of those frames
+//   (there must be none);
+// - the frame in which a rocket's blast breaks 20 ground blocks or more
+//   (contacts with the blast, re-tiling around each hole, pool traffic), at p99.
+// Run from a release build: build/<tree>/bench/bench_weapons_frame
+#include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "2d/Layer.h"
+#include "2d/SpriteFrameCache.h"
+#include "app/Director.h"
+#include "app/RunStats.h"
+#include "base/Log.h"
+#include "base/Ref.h"
+#include "data/Gamedata.h"
+#include "effects/Blood.h"
+#include "enemies/EnnemisPool.h"
+#include "io/FileUtils.h"
+#include "io/KeyValueStore.h"
+#include "physics/Collider.h"
+#include "physics/ContactsListener.h"
+#include "physics/PhysicNode.h"
+#include "physics/PhysicWorld.h"
+#include "player/PlayerCamera.h"
+#include "weapons/Bullet.h"
+#include "weapons/BulletShell.h"
+#include "weapons/BulletsPool.h"
+#include "weapons/Gun.h"
+#include "world/GroundTile.h"
+#include "world/ScrollableLayer.h"
+#include "world/Scroller.h"
+#include "world/WorldHero.h"
+
+// --- allocations: this program's own operator new counts while counting is on -------------------
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<unsigned long> g_allocs{0};
+
+void* countedAlloc(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
+    if (size == 0) size = 1;
+    if (void* p = std::malloc(size)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAlloc(size); }
+void* operator new[](std::size_t size) { return countedAlloc(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+constexpr float kSpeed = 1000.f;  // pixels per second
+constexpr float kAhead = 3.14159265f / 2.f;
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+class BenchHero : public WorldHero {
+public:
+    eng::Node* node = nullptr;
+    eng::Node* getHeroNode() override { return node; }
+    float getHeroSpeedY() override { return 0.f; }
+    bool isHeroDying() override { return false; }
+    bool isHeroKnifing() override { return false; }
+    ExplosiveSensor* getHeroFallSensor() override { return nullptr; }
+    int getHeroVehicleKind() override { return 0; }
+};
+
+/// The title's world with the bullets pool and the contact queue, run a while so the pools are warm.
+struct ArmedWorld {
+    ArmedWorld() {
+        eng::setLogSink([](const std::string&) {}, true);
+        eng::KeyValueStore::getInstance().open(":memory:");
+        eng::FileUtils::getInstance().setSearchPaths({RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_bg.plist");
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
+        Gamedata::getInstance()->init();
+        srand48(11);
+        world = PhysicWorld::create(b2Vec2(0.f, -50.f));
+        contacts = new ContactsListener();
+        world->SetContactListener(contacts);
+        layer = eng::Layer::create();
+        layer->retain();
+        hero.node = eng::Node::create();
+        hero.node->retain();
+        body = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, nullptr, 40, Collider::COLLISION_PLAYER,
+                                        0, 0, false, false);
+        body->enableGravity(false);
+        body->setPosition(640.f, 600.f);
+        hero.node->setPosition(640.f, 600.f);
+        camera = PlayerCamera::create(&hero);
+        camera->retain();
+        camera->startWithTarget(layer);
+        blood = new Blood(layer, world, 70);
+        pool = new BulletsPool(layer, world);
+        gun = new Gun(0.f, 20, Collider::COLLISION_PLAYER_BULLET, Collider::MASK_PLAYER_BULLET, layer, world, pool);
+        scroller = new Scroller(layer, world, &hero, blood, &enemies, pool);
+        scroller->setDemoMode(true);
+        scroller->reset();
+        for (int i = 0; i < 600; ++i) frame();
+    }
+    ~ArmedWorld() {
+        delete scroller;
+        delete gun;
+        delete pool;
+        delete blood;
+        delete body;
+        camera->release();
+        hero.node->release();
+        layer->removeAllChildren();
+        layer->release();
+        eng::AutoreleasePool::getInstance().drain();
+        world->SetContactListener(nullptr);
+        delete contacts;
+        PhysicWorld::destroy(world);
+        eng::clearLogSink();
+    }
+    /// One frame as the game's: step, projectiles, the hero, camera, streamer, contacts.
+    /// Returns the step's share, milliseconds.
+    double frame() {
+        body->getBody()->SetLinearVelocity(b2Vec2(kSpeed / 32.f, 0.f));
+        const auto start = Clock::now();
+        world->Step(kDt, 2, 1);
+        const double step = msSince(start);
+        pool->update(kDt);
+        body->update(kDt);
+        hero.node->setPosition(body->getPosition());
+        camera->step(kDt);
+        scroller->update(kDt, -layer->getPositionX(), kSpeed / 32.f, 0.f);
+        gun->update(kDt, body->getPosition(), 20.f, 30.f, 50.f);
+        contacts->update(kDt);
+        return step;
+    }
+    /// Every projectile (four forced fans of 15) and every shell, from just ahead of the hero.
+    void fireEverything() {
+        const eng::Vec2 at = body->getPosition() + eng::Vec2(60.f, 40.f);
+        for (int type = 0; type < Bullet::BULLET_TYPE_COUNT; ++type)
+            gun->shoot(at.x, at.y, kAhead, 1, type == Bullet::BULLET_ROCKET ? 25.f : 40.f, type,
+                       BulletsPool::BULLETS_PER_TYPE, true);
+        while (BulletShell* s = pool->getBulletShell()) s->spawn(at.x, at.y);
+    }
+    /// The lit block with the most lit blocks within `reach` pixels ahead of the hero, and that count.
+    GroundTile* densestBlock(float reach, int& around) {
+        std::vector<GroundTile*> lit;
+        for (ScrollableLayer* c : scroller->getActiveChunks())
+            for (GroundTile* t : c->getBlocks())
+                if (t && t->isEnabled() && t->getType() >= 1 && t->getPosition().x > body->getPosition().x + 200.f)
+                    lit.push_back(t);
+        GroundTile* best = nullptr;
+        around = 0;
+        for (GroundTile* t : lit) {
+            int n = 0;
+            for (GroundTile* u : lit)
+                if (u->getPosition().distance(t->getPosition()) < reach) ++n;
+            if (n > around) {
+                around = n;
+                best = t;
+            }
+        }
+        return best;
+    }
+
+    b2World* world = nullptr;
+    ContactsListener* contacts = nullptr;
+    eng::Layer* layer = nullptr;
+    BenchHero hero;
+    PhysicNode* body = nullptr;
+    PlayerCamera* camera = nullptr;
+    Blood* blood = nullptr;
+    EnnemisPool enemies;
+    BulletsPool* pool = nullptr;
+    Gun* gun = nullptr;
+    Scroller* scroller = nullptr;
+};
+
+ArmedWorld& armed() {
+    static ArmedWorld* w = new ArmedWorld();  // shared by the cases; never destroyed
+    return *w;
+}
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[(size_t)((double)(v.size() - 1) * q)];
+}
+
+void BM_EverythingInFlight(benchmark::State& state) {
+    ArmedWorld& w = armed();
+    // A first volley grows whatever grows once (action lists, contact queue, drawn lists).
+    w.fireEverything();
+    for (int i = 0; i < 240; ++i) w.frame();
+    double frames = 0, frameMs = 0, stepMs = 0;
+    unsigned long allocs = 0;
+    int inFlight = 0, shells = 0;
+    for (auto _ : state) {
+        g_allocs = 0;
+        g_counting = true;
+        w.fireEverything();
+        inFlight = w.pool->getInFlightCount();
+        shells = w.pool->getShellsInFlightCount();
+        for (int i = 0; i < 120; ++i) {
+            const auto start = Clock::now();
+            stepMs += w.frame();
+            frameMs += msSince(start);
+            ++frames;
+        }
+        g_counting = false;
+        allocs += g_allocs.load();
+        for (int i = 0; i < 240; ++i) w.frame();  // everything back in the pool before the next volley
+    }
+    state.counters["in_flight"] = inFlight;
+    state.counters["shells_in_flight"] = shells;
+    state.counters["allocs"] = (double)allocs;
+    state.counters["frame_ms_mean"] = frameMs / frames;
+    state.counters["physics_ms_mean"] = stepMs / frames;
+    state.counters["update_per_physics"] = stepMs > 0 ? frameMs / stepMs : 0;
+    state.SetLabel("60 projectiles and 15 shells fired at once, then 120 frames");
+}
+BENCHMARK(BM_EverythingInFlight)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_RocketBlastBreaking20Blocks(benchmark::State& state) {
+    ArmedWorld& w = armed();
+    std::vector<double> blastFrames, allBlasts;
+    int brokenMin = 1 << 30, brokenMax = 0;
+    for (auto _ : state) {
+        for (int blast = 0; blast < 200; ++blast) {
+            // Fresh ground ahead, and the spot where the blast reaches most blocks.
+            int around = 0;
+            GroundTile* target = nullptr;
+            for (int tries = 0; tries < 20 && around < 20; ++tries) {
+                for (int i = 0; i < 30; ++i) w.frame();
+                target = w.densestBlock(140.f, around);
+            }
+            if (!target) continue;
+            const eng::Vec2 at = target->getPosition();
+            // A rocket inside the block: it meets it in the next step and goes off there.
+            w.gun->shoot(at.x, at.y, kAhead, 1, 25.f, Bullet::BULLET_ROCKET, 1, true);
+            w.frame();  // the impact: the blast's fixture is made
+            const int before = RunStats::get().blocksDestroyed;
+            const auto start = Clock::now();
+            w.frame();  // the blast meets the blocks and breaks them
+            const double ms = msSince(start);
+            const int broken = RunStats::get().blocksDestroyed - before;
+            allBlasts.push_back(ms);
+            if (broken >= 20) blastFrames.push_back(ms);
+            brokenMin = std::min(brokenMin, broken);
+            brokenMax = std::max(brokenMax, broken);
+        }
+    }
+    state.counters["blasts"] = (double)allBlasts.size();
+    state.counters["blasts_20_or_more"] = (double)blastFrames.size();
+    state.counters["blocks_min"] = brokenMin;
+    state.counters["blocks_max"] = brokenMax;
+    state.counters["frame_ms_p50"] = percentile(blastFrames, 0.5);
+    state.counters["frame_ms_p99"] = percentile(blastFrames, 0.99);
+    state.counters["budget_share_p99"] = percentile(blastFrames, 0.99) / (1000.0 / 60.0);
+    state.SetLabel("the frame of a rocket's blast breaking 20 blocks or more");
+}
+BENCHMARK(BM_RocketBlastBreaking20Blocks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
