@@ -31,6 +31,7 @@ public:
 
     RenderTexture() = default;
     ~RenderTexture() override;
+    using Node::init;  // the plain one stays callable beside the sized one
     bool init(int width, int height);
 
     Texture2D* getTexture() const { return texture_; }

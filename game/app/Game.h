@@ -115,8 +115,8 @@ private:
     eng::Sprite* crosshair = nullptr;
     GradientSprite* background = nullptr;
     PlayerCamera* camera = nullptr;
-    WhiteFlash* whiteFlash = nullptr;
-    FrameFreeze* frameFreeze = nullptr;
+    [[maybe_unused]] WhiteFlash* whiteFlash = nullptr;
+    [[maybe_unused]] FrameFreeze* frameFreeze = nullptr;
     BulletsPool* bulletsPool = nullptr;
     ContactsListener* contactsListener = nullptr;
     eng::Touch* aimTouch = nullptr;
@@ -127,8 +127,8 @@ private:
     GameOver* gameOverLayer = nullptr;
     TitleLayer* titleLayer = nullptr;
     InGameLayer* inGameLayer = nullptr;
-    PauseLayer* pauseLayer = nullptr;
-    ShaderLayer* shaderLayer = nullptr;
+    [[maybe_unused]] PauseLayer* pauseLayer = nullptr;
+    [[maybe_unused]] ShaderLayer* shaderLayer = nullptr;
     bool keyboardFire = false;
     LeaveConfirmationLayer* leaveConfirmation = nullptr;
     int state = GAME_STATE_NONE;

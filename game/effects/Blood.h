@@ -25,7 +25,7 @@ public:
     int getCount() const { return count_; }
 
 private:
-    eng::Node* layer_;
-    b2World* world_;
+    [[maybe_unused]] eng::Node* layer_;
+    [[maybe_unused]] b2World* world_;
     int count_;
 };

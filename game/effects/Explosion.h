@@ -32,8 +32,8 @@ public:
     int getCount() const { return count_; }
 
 private:
-    eng::Node* layer_;
-    b2World* world_;
+    [[maybe_unused]] eng::Node* layer_;
+    [[maybe_unused]] b2World* world_;
     int count_;
     std::string texture_;
 };

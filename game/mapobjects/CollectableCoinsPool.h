@@ -22,6 +22,6 @@ public:
     virtual void reset();
 
 private:
-    eng::Node* layer_;
-    b2World* world_;
+    [[maybe_unused]] eng::Node* layer_;
+    [[maybe_unused]] b2World* world_;
 };

@@ -25,7 +25,7 @@ public:
     virtual void reset();
 
 private:
-    eng::Node* layer_;
-    b2World* world_;
-    Explosion* explosion_;
+    [[maybe_unused]] eng::Node* layer_;
+    [[maybe_unused]] b2World* world_;
+    [[maybe_unused]] Explosion* explosion_;
 };

@@ -209,9 +209,9 @@ private:
     MovieClip* landingClip_ = nullptr;  ///< retained; a child of the layer
     ExplosiveSensor* fallSensor_ = nullptr;  ///< owned
     Gun* gun_ = nullptr;                     ///< owned
-    eng::Node* layer_;
+    [[maybe_unused]] eng::Node* layer_;
     Blood* blood_;
     VehiclesPool* vehiclesPool_;
-    EnnemisPool* enemiesPool_;
-    BulletsPool* bulletsPool_;
+    [[maybe_unused]] EnnemisPool* enemiesPool_;
+    [[maybe_unused]] BulletsPool* bulletsPool_;
 };

@@ -116,7 +116,7 @@ private:
     MapData* mapData_;
     int index_;
     TileDestructionListener* listener_;
-    eng::Node* layer_;
+    [[maybe_unused]] eng::Node* layer_;
     TilesPool* tilesPool_;
     std::string initialTile_;
     std::string currentTile_;

@@ -243,7 +243,9 @@ TEST(Sheets, GroundBlocksFollowTheirOpenSides) {
         EXPECT_TRUE(clear(px(c.x, c.y))) << "corner " << c.x << "," << c.y;
       } else {
         EXPECT_FALSE(clear(px(c.x, c.y))) << "corner " << c.x << "," << c.y;
-        if (!c.sideA && !c.sideB) EXPECT_EQ(dark(px(c.x, c.y)), c.diagonal == '1') << "corner " << c.x << "," << c.y;
+        if (!c.sideA && !c.sideB) {
+          EXPECT_EQ(dark(px(c.x, c.y)), c.diagonal == '1') << "corner " << c.x << "," << c.y;
+        }
       }
     }
     // The middle of every block is solid dirt.

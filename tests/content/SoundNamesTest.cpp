@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,11 +49,30 @@ void collectSounds(const rapidjson::Value& v, std::set<std::string>& out) {
   }
 }
 
+/// The string literals of `s` that name a sound: "x.wav" in any letter case,
+/// without back-slash or white space inside the quotes.
+std::vector<std::string> wavLiterals(const std::string& s) {
+  std::vector<std::string> out;
+  size_t open = s.find('"');
+  while (open != std::string::npos) {
+    const size_t close = s.find('"', open + 1);
+    if (close == std::string::npos) break;
+    const std::string inside = s.substr(open + 1, close - open - 1);
+    const bool plain = inside.find_first_of("\\ \t\r\n\f\v") == std::string::npos;
+    if (plain && isWavName(inside)) {
+      out.push_back(inside);
+      open = s.find('"', close + 1);
+    } else {
+      open = close;  // the closing quote may open the next literal
+    }
+  }
+  return out;
+}
+
 /// Every string literal naming a sound in the game's sources, with the file it is in.
 std::map<std::string, std::string> soundLiteralsInCode() {
   std::map<std::string, std::string> out;
   const fs::path root = fs::path(RR_SOURCE_ASSETS).parent_path() / "game";
-  const std::regex literal("\"([^\"\\\\\\s]+\\.[wW][aA][vV])\"");
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const std::string ext = e.path().extension().string();
     if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
@@ -62,8 +80,8 @@ std::map<std::string, std::string> soundLiteralsInCode() {
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    for (std::sregex_iterator it(s.begin(), s.end(), literal), end; it != end; ++it)
-      out.emplace((*it)[1].str(), fs::relative(e.path(), root.parent_path()).string());
+    for (const std::string& name : wavLiterals(s))
+      out.emplace(name, fs::relative(e.path(), root.parent_path()).string());
   }
   return out;
 }

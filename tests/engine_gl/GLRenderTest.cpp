@@ -320,7 +320,9 @@ TEST_F(GLRender, ScreenshotOfTheWindowIsAPngOfTheFrame) {
     r.endFrame();
     d->setDisplayStats(false);
     std::string path = assets.dir() + "demo.png";
-    if (const char* keep = std::getenv("RR_GL_DEMO_SHOT")) EXPECT_TRUE(window->screenshot(keep));
+    if (const char* keep = std::getenv("RR_GL_DEMO_SHOT")) {
+        EXPECT_TRUE(window->screenshot(keep));
+    }
     ASSERT_TRUE(window->screenshot(path));
     int w = 0, h = 0, n = 0;
     unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 4);

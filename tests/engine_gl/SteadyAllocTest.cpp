@@ -21,11 +21,11 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
 
 namespace {
 // Allocations made by the test's own thread (driver threads may run beside it).
+#ifdef RR_COUNT_ALLOCATIONS
 std::atomic<long> g_allocations{0};
 pthread_t g_countedThread;
 std::atomic<bool> g_counting{false};
 
-#ifdef RR_COUNT_ALLOCATIONS
 void onMalloc(const volatile void*, size_t) {
     if (g_counting.load() && pthread_equal(pthread_self(), g_countedThread)) ++g_allocations;
 }

@@ -15,7 +15,7 @@ namespace {
 
 // A listener that records each call into a shared journal and runs an
 // optional action from inside notify.
-class Recorder : public Listener {
+class Recorder final : public Listener {
 public:
     Recorder(std::string name, std::vector<std::string>& journal,
              std::initializer_list<BaseEvent::EVENT_TYPE> types)

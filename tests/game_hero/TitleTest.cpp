@@ -58,7 +58,9 @@ TEST_F(CopterTest, FollowsTheHangingHeroThenFliesOffAtTwentyMetresPerSecondAndPa
         ++frames;
         if (!copter->getPhysic()->isEnabled()) break;
         const float dx = copter->getPositionX() - lastX;
-        if (frames > 1) EXPECT_GT(dx, 0.f) << frames;  // the first push moves it from the next step on
+        if (frames > 1) {  // the first push moves it from the next step on
+            EXPECT_GT(dx, 0.f) << frames;
+        }
         EXPECT_LE(dx, 20.f * 32.f * kDt + 1e-3f) << frames;  // no more than 20 m/s, measured
         EXPECT_LE(copter->getPhysic()->getSpeedX(), 20.f + 1e-4f) << frames;
         lastX = copter->getPositionX();

@@ -196,7 +196,9 @@ TEST_F(ShippedChunks, TheTilesetNamesEveryIdTheChunksUseAsTheGameReadsIt) {
             auto tile = tileset.tiles.find(static_cast<int>(gid) - 1);
             ASSERT_NE(tile, tileset.tiles.end()) << entry.first << " uses gid " << gid << ", which has no kind";
             // A background block is any block; the id itself means nothing to the game.
-            if (entry.first != "plain_back") EXPECT_EQ(tile->second.second, entry.first) << "gid " << gid;
+            if (entry.first != "plain_back") {
+                EXPECT_EQ(tile->second.second, entry.first) << "gid " << gid;
+            }
         }
     }
 }

@@ -88,7 +88,9 @@ TEST(HostLogLevel, FlagAndEnvironmentChooseTheLevel) {
         std::string problem;
         EXPECT_EQ(o.logLevel(c.env, problem), c.level) << (c.env ? c.env : "(unset)");
         EXPECT_EQ(!problem.empty(), c.problem) << problem;
-        if (c.problem) EXPECT_NE(problem.find("RUBBLERUN_LOG: unknown level 'loud'"), std::string::npos) << problem;
+        if (c.problem) {
+            EXPECT_NE(problem.find("RUBBLERUN_LOG: unknown level 'loud'"), std::string::npos) << problem;
+        }
     }
 }
 

@@ -297,7 +297,9 @@ TEST(WorldReaders, EveryReaderSurvivesEveryHostileInput) {
             if (!input.logPart.empty()) {
                 const std::string* line = log.find(input.logPart);
                 EXPECT_NE(line, nullptr) << "no line says " << input.logPart << "\n" << log.text();
-                if (line) EXPECT_NE(line->find(named), std::string::npos) << *line;
+                if (line) {
+                    EXPECT_NE(line->find(named), std::string::npos) << *line;
+                }
             }
         }
     }
