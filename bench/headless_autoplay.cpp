@@ -1,5 +1,7 @@
-// Runs the host headless with the scripted player and reports, from its run
-// summary, the mean and p99 update time of a frame against the physics step's.
+// Runs the host headless with the scripted player on seeds 1, 2 and 3 and reports,
+// for each, from its run summary: the mean and p99 update time of a frame of play
+// against the physics step's, and their ratio (the frame's cost beyond physics),
+// plus the title's frames and the start-up time.
 // Run from a release build: build/release/bench/bench_headless_autoplay
 #include <benchmark/benchmark.h>
 #include <rapidjson/document.h>
@@ -11,8 +13,10 @@
 namespace {
 
 std::string runSummary(int frames, int seed) {
+    const std::string save = "/tmp/rubblerun-bench-save-" + std::to_string(seed) + ".db";
+    std::remove(save.c_str());  // every run starts from a fresh save, as a first launch does
     const std::string cmd = std::string(RR_HOST_BINARY) + " --headless --autoplay --frames " + std::to_string(frames) +
-                            " --seed " + std::to_string(seed) + " --save /tmp/rubblerun-bench-save.db 2>/dev/null";
+                            " --seed " + std::to_string(seed) + " --save " + save + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return {};
     std::string summary;
@@ -25,28 +29,46 @@ std::string runSummary(int frames, int seed) {
     return summary;
 }
 
+double number(const rapidjson::Document& d, const char* key) {
+    return d.HasMember(key) && d[key].IsNumber() ? d[key].GetDouble() : 0.0;
+}
+
 void BM_HeadlessAutoplay(benchmark::State& state) {
-    const int frames = (int)state.range(0);
-    double update = 0, p99 = 0, physics = 0;
+    const int seed = (int)state.range(0);
+    const int frames = (int)state.range(1);
+    double update = 0, p99 = 0, physics = 0, title = 0, titlePhysics = 0, startup = 0;
     int runs = 0;
     for (auto _ : state) {
-        const std::string summary = runSummary(frames, 3);
+        const std::string summary = runSummary(frames, seed);
         rapidjson::Document d;
         if (summary.empty() || d.Parse(summary.c_str()).HasParseError()) {
             state.SkipWithError("the host printed no run summary");
             return;
         }
-        update += d["update_ms_mean"].GetDouble();
-        p99 += d["update_ms_p99"].GetDouble();
-        physics += d["physics_ms_mean"].GetDouble();
+        update += number(d, "update_ms_mean");
+        p99 += number(d, "update_ms_p99");
+        physics += number(d, "physics_ms_mean");
+        title += number(d, "title_update_ms_mean");
+        titlePhysics += number(d, "title_physics_ms_mean");
+        startup += number(d, "startup_ms");
         ++runs;
     }
     state.counters["update_ms_mean"] = update / runs;
     state.counters["update_ms_p99"] = p99 / runs;
     state.counters["physics_ms_mean"] = physics / runs;
     state.counters["update_per_physics"] = physics > 0 ? update / physics : 0;
+    state.counters["title_update_ms_mean"] = title / runs;
+    state.counters["title_update_per_physics"] = titlePhysics > 0 ? title / titlePhysics : 0;
+    state.counters["startup_ms"] = startup / runs;
 }
 
 }  // namespace
 
-BENCHMARK(BM_HeadlessAutoplay)->Arg(7200)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Seeds 1 to 3, two minutes of frames each; three runs of each, averaged.
+BENCHMARK(BM_HeadlessAutoplay)
+    ->ArgNames({"seed", "frames"})
+    ->Args({1, 7200})
+    ->Args({2, 7200})
+    ->Args({3, 7200})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "app/Director.h"
 #include "app/Game.h"
 #include "app/RandomSeed.h"
+#include "app/RunStats.h"
 #include "base/Log.h"
 #include "input/EventDispatcher.h"
 #include "io/FileUtils.h"
@@ -170,6 +171,20 @@ void RunInputs::endFrame() {
     if (recorder_) recorder_->endFrame();
 }
 
+// --- the run summary's frame times --------------------------------------------------------------
+
+FrameSample::FrameSample(const Game* game)
+    : state_(game ? game->getState() : -1),
+      physicsMs_(RunStats::get().physicsMsTotal),
+      physicsSteps_(RunStats::get().physicsSteps),
+      start_(std::chrono::steady_clock::now()) {}
+
+void FrameSample::end(RunSummary& summary) const {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+    const RunStats& stats = RunStats::get();
+    summary.noteFrame(state_, ms, stats.physicsMsTotal - physicsMs_, stats.physicsSteps - physicsSteps_);
+}
+
 // --- the headless run ----------------------------------------------------------------------------
 
 int runHeadless(const HostOptions& options, const InputScript& script) {
@@ -194,7 +209,7 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
     RunSummary summary;
     summary.frames = options.frames;
     summary.seed = options.seed;
-    summary.updateMs.reserve((size_t)options.frames);
+    summary.reserve((size_t)options.frames);
     summary.noteState("none");
     RunInputs inputs(options, script, &recorder);
 
@@ -219,10 +234,10 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
         const bool gameOverStarts = before && before->getState() == Game::GAME_STATE_GAME_OVER &&
                                     before->getGameOverLayer() && !before->getGameOverLayer()->isVisible();
         if (gameOverStarts) setAllocCounting(false);
-        const auto start = std::chrono::steady_clock::now();
+        FrameSample sample(before);
         director->mainLoop(dt);
         if (gameOverStarts) setAllocCounting(counting);
-        summary.updateMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        sample.end(summary);
         inputs.endFrame();
 
         if (Game* game = Game::current()) {
@@ -243,7 +258,7 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
     setAllocCounting(false);
     eng::flushRepeatedLogs();
     recorder.close(options.frames);
-    summary.allocsInPlay = allocCount();
+    summary.allocsInPlay = (long long)allocCount();
     summary.drawCalls = director->getLastFrameStats().drawCalls;
     summary.quads = director->getLastFrameStats().quads;
     std::printf("%s\n", summary.toJson().c_str());

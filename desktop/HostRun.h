@@ -1,5 +1,6 @@
 #pragma once
 // The pieces of a run shared by the headless and the windowed host.
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "InputRecorder.h"
 #include "InputScript.h"
 #include "app/AppDelegate.h"
+
+class Game;
 
 namespace host {
 
@@ -73,6 +76,23 @@ private:
     int frame_ = 0;
     bool hasScriptFrameTime_ = false;
     float scriptFrameTime_ = 0.f;
+};
+
+struct RunSummary;
+
+/// Times one frame for the run summary: made just before the frame runs (with the game
+/// as it is then, null before the gameplay scene), ended just after.
+class FrameSample {
+public:
+    explicit FrameSample(const Game* game);
+    /// Notes the frame in the state it started in, with its update and world-step times.
+    void end(RunSummary& summary) const;
+
+private:
+    int state_;
+    double physicsMs_;
+    int physicsSteps_;
+    std::chrono::steady_clock::time_point start_;
 };
 
 /// Headless run on the null back-end; returns the exit code.

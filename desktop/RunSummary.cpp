@@ -1,6 +1,7 @@
 #include "RunSummary.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "app/Game.h"
@@ -11,6 +12,58 @@
 #include "state/GameInfo.h"
 
 namespace host {
+
+namespace {
+/// Set while the program's static objects are made, before main: the process start, near enough.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
+}  // namespace
+
+double msSinceProcessStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_processStart).count();
+}
+
+namespace {
+double meanOf(const std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return sum / (double)v.size();
+}
+
+double p99Of(const std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    std::vector<double> sorted(v);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[(size_t)((double)(sorted.size() - 1) * 0.99)];
+}
+}  // namespace
+
+double StateTimes::updateMean() const { return meanOf(updateMs); }
+
+double StateTimes::updateP99() const { return p99Of(updateMs); }
+
+double StateTimes::physicsMean() const { return physicsSteps ? physicsMs / physicsSteps : 0.0; }
+
+void RunSummary::reserve(size_t n) {
+    for (StateTimes* t : {&play, &title, &gameOver}) t->updateMs.reserve(n);
+    frameMs.reserve(n);
+}
+
+void RunSummary::noteFrame(int gameState, double updateMs, double physicsMs, int physicsSteps) {
+    StateTimes* times = nullptr;
+    switch (gameState) {
+        case Game::GAME_STATE_PLAYING: times = &play; break;
+        case Game::GAME_STATE_TITLE: times = &title; break;
+        case Game::GAME_STATE_GAME_OVER: times = &gameOver; break;
+        default: break;
+    }
+    if (times) {
+        times->updateMs.push_back(updateMs);
+        times->physicsMs += physicsMs;
+        times->physicsSteps += physicsSteps;
+    }
+    if (startupMs < 0.0 && gameState == Game::GAME_STATE_TITLE) startupMs = msSinceProcessStart();
+}
 
 const char* stateName(int gameState) {
     switch (gameState) {
@@ -27,17 +80,7 @@ void RunSummary::noteState(const std::string& s) {
 }
 
 std::string RunSummary::toJson() const {
-    double mean = 0.0, p99 = 0.0;
-    if (!updateMs.empty()) {
-        for (double v : updateMs) mean += v;
-        mean /= (double)updateMs.size();
-        std::vector<double> sorted(updateMs);
-        std::sort(sorted.begin(), sorted.end());
-        size_t idx = (size_t)((double)(sorted.size() - 1) * 0.99);
-        p99 = sorted[idx];
-    }
     const RunStats& stats = RunStats::get();
-    const double physicsMean = stats.physicsSteps ? stats.physicsMsTotal / stats.physicsSteps : 0.0;
 
     std::string seen;
     for (size_t i = 0; i < statesSeen.size(); ++i) seen += (i ? ",\"" : "\"") + statesSeen[i] + "\"";
@@ -51,15 +94,24 @@ std::string RunSummary::toJson() const {
             lives = player->getLife();
         }
     }
+    // A windowed run also tells the time between its frames (display rate, vertical sync).
+    char window[96] = "";
+    if (!frameMs.empty())
+        std::snprintf(window, sizeof window, ",\"frame_ms_mean\":%.3f,\"frame_ms_p99\":%.3f", meanOf(frameMs),
+                      p99Of(frameMs));
     char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "{\"frames\":%d,\"seed\":%ld,\"scene\":\"%s\",\"state\":\"%s\",\"states_seen\":[%s],"
-                  "\"update_ms_mean\":%.4f,\"update_ms_p99\":%.4f,\"allocs_in_play\":%llu,"
-                  "\"physics_ms_mean\":%.4f,\"chunks_placed\":%d,\"difficulty\":%d,\"blocks_destroyed\":%d,"
+                  "\"update_ms_mean\":%.4f,\"update_ms_p99\":%.4f,\"allocs_in_play\":%lld,"
+                  "\"physics_ms_mean\":%.4f,\"title_update_ms_mean\":%.4f,\"title_physics_ms_mean\":%.4f,"
+                  "\"game_over_update_ms_mean\":%.4f,\"game_over_physics_ms_mean\":%.4f,\"startup_ms\":%.1f%s,"
+                  "\"chunks_placed\":%d,\"difficulty\":%d,\"blocks_destroyed\":%d,"
                   "\"tiles_created\":%d,\"kills\":%d,\"score\":%d,\"coins\":%d,\"runs\":%d,"
                   "\"draw_calls\":%d,\"quads\":%d,\"hero_x\":%.1f,\"lives\":%d",
-                  frames, seed, scene.c_str(), state.c_str(), seen.c_str(), mean, p99, allocsInPlay, physicsMean,
-                  stats.chunksPlaced, stats.difficulty, stats.blocksDestroyed, stats.tilesCreated, stats.kills,
+                  frames, seed, scene.c_str(), state.c_str(), seen.c_str(), play.updateMean(), play.updateP99(),
+                  allocsInPlay, play.physicsMean(), title.updateMean(), title.physicsMean(), gameOver.updateMean(),
+                  gameOver.physicsMean(), startupMs, window, stats.chunksPlaced, stats.difficulty,
+                  stats.blocksDestroyed, stats.tilesCreated, stats.kills,
                   info->getScoreInfo()->getScore(), info->getCoinsInfo()->getCoins(), stats.runsStarted, drawCalls,
                   quads, heroX, lives);
     // The hero's pace: mean forward speed (units per second) and time below the stall speed,

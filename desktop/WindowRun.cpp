@@ -2,8 +2,10 @@
 #include <memory>
 
 #include "HostRun.h"
+#include "RunSummary.h"
 #include "SkeletonViewer.h"
 #include "app/Director.h"
+#include "app/Game.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "gl/GLWindow.h"
@@ -57,6 +59,13 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
     RunInputs inputs(options, script, &recorder);
     // With a frame count the run is repeatable: fixed 1/60 s frames, as headless.
     const bool fixedFrames = options.frames >= 0;
+    // The same summary as a headless run's, printed at exit; an open-ended run keeps room
+    // for an hour of frames at 60 per second before its lists grow.
+    RunSummary summary;
+    summary.seed = options.seed;
+    summary.reserve(fixedFrames ? (size_t)options.frames : (size_t)(60 * 60 * 60));
+    summary.noteState("none");
+    summary.allocsInPlay = -1;  // a window's drivers allocate as they please: not counted here
     int exitCode = EXIT_OK;
     int frame = 0;
     for (;; ++frame) {
@@ -67,7 +76,15 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
         const float dt = inputs.feed(fixedFrames ? 1.f / 60.f : windowDt);
         const bool last = fixedFrames && frame == options.frames - 1;
         if (last && !options.screenshotPath.empty()) window->requestScreenshot(options.screenshotPath);
+        FrameSample sample(Game::current());
         director->mainLoop(dt);
+        sample.end(summary);
+        summary.frameMs.push_back(windowDt * 1000.0);
+        if (Game* game = Game::current()) {
+            if (game->isRunning()) summary.scene = "game";
+            const char* name = stateName(game->getState());
+            if (summary.state != name) summary.noteState(name);
+        }
         inputs.endFrame();
         if (last && !options.screenshotPath.empty() && window->hasPendingScreenshot()) {
             // The frame was not presented (animation stopped): take what is in the back buffer.
@@ -76,6 +93,13 @@ int runWindowed(const HostOptions& options, const InputScript& script) {
     }
     eng::flushRepeatedLogs();
     recorder.close(frame);
+    if (options.viewerSkeleton.empty()) {
+        summary.frames = frame;
+        summary.drawCalls = director->getLastFrameStats().drawCalls;
+        summary.quads = director->getLastFrameStats().quads;
+        std::printf("%s\n", summary.toJson().c_str());
+        std::fflush(stdout);
+    }
     eng::AudioEngine::getInstance().setBackend(nullptr);  // frees the device before SDL goes
     window->end();
     // The gameplay scene lives until the process ends, as on the phone; only the

@@ -124,6 +124,9 @@ void Node::insertChild(Node* child, int z) {
     child->localZOrder_ = z;
     child->arrivalOrder_ = ++g_arrivalCounter;
     children_.push_back(child);
+    // The drawn list grows with the children, here where they grow: rebuilding it later
+    // (in a frame) then never allocates.
+    if (drawnChildren_.capacity() < children_.capacity()) drawnChildren_.reserve(children_.capacity());
     childrenDirty_ = true;
     drawnChildrenDirty_ = true;
     geometryChanged();  // a node with children is always visited
@@ -245,7 +248,7 @@ void Node::childVisibilityChanged(Node* child) {
     auto at = findDrawn(child);
     const bool listed = at != drawnChildren_.end() && at->node == child;
     if (child->visible_ && !listed) {
-        // Room for every child was reserved when the list was built: inserting never allocates.
+        // The list has room for every child (reserved as they came): inserting never allocates.
         if (drawnChildren_.size() >= drawnChildren_.capacity()) {
             drawnChildrenDirty_ = true;
             return;
@@ -293,9 +296,7 @@ bool Node::boxInParent(Rect& out) const {
 void Node::rebuildDrawnChildrenIfNeeded() {
     sortChildrenIfNeeded();
     if (!drawnChildrenDirty_) return;
-    drawnChildren_.clear();
-    // As much room as the children have: growing with them, the list allocates only when they do.
-    drawnChildren_.reserve(children_.capacity());
+    drawnChildren_.clear();  // keeps its room: as much as the children have
     for (Node* c : children_) {
         if (!c->visible_) continue;
         DrawnChild d;
@@ -498,6 +499,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     bool selfDrawn = false;
     // Sizes read at every step: a child's visit may take a sibling out of the list.
     for (size_t i = 0; i < drawnChildren_.size(); ++i) {
+        // The children are scattered in memory: ask for the one a few steps ahead (when its
+        // box is kept, the visit this may save only comes when it is on screen).
+        if (i + kPrefetchAhead < drawnChildren_.size()) {
+            const DrawnChild& ahead = drawnChildren_[i + kPrefetchAhead];
+            if (!ahead.boxed || !localCull || !local.outside(ahead.box)) prefetchNode(ahead.node);
+        }
         const DrawnChild d = drawnChildren_[i];
         if (!selfDrawn && d.order >= 0) {  // z-order 0 and above come after this node
             draw(renderer, transform);
@@ -507,10 +514,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
             if (d.boxed) {
                 // A kept box is tested here, without touching the child.
                 if (localCull ? local.outside(d.box) : boxOutside(transform, d.box, cull)) continue;
-            } else {
-                // The children are scattered in memory: fetch one a few steps ahead.
-                if (i + kPrefetchAhead < drawnChildren_.size()) prefetchNode(drawnChildren_[i + kPrefetchAhead].node);
-                if (d.node->drawsNothingInside(transform, cull)) continue;
+            } else if (d.node->drawsNothingInside(transform, cull)) {
+                continue;
             }
         }
         d.node->visit(renderer, transform, childOpacity, childColor);

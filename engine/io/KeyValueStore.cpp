@@ -120,6 +120,15 @@ void KeyValueStore::finalizeStatements() {
 }
 
 void KeyValueStore::close() {
+    if (batchOpen_ && db_) {
+        // As after a crash: a batch is all or nothing, and this one did not reach its commit.
+        logWarning("KeyValueStore: \"%s\" closed inside a batch; its %d writes are dropped", path_.c_str(),
+                   batchWrites_);
+        exec("ROLLBACK");
+    }
+    // The callers' nesting stays: their commits close the batch without a transaction.
+    batchOpen_ = false;
+    batchWrites_ = 0;
     finalizeStatements();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -370,7 +379,48 @@ bool KeyValueStore::runWrite(sqlite3_stmt* stmt, const char* what, const char* k
         logError("KeyValueStore: cannot %s \"%s\": %s", what, key, sqlite3_errmsg(db_));
         return false;
     }
+    if (batchOpen_)
+        ++batchWrites_;
+    else
+        ++commits_;  // a write on its own is its own transaction
     return true;
+}
+
+bool KeyValueStore::exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
+    logError("KeyValueStore: %s failed on \"%s\": %s", sql, path_.c_str(), err ? err : sqlite3_errmsg(db_));
+    sqlite3_free(err);
+    return false;
+}
+
+void KeyValueStore::beginBatch() {
+    if (batchDepth_ > 0) {
+        ++batchDepth_;
+        return;
+    }
+    ensureOpen();
+    batchDepth_ = 1;
+    batchWrites_ = 0;
+    // Without a transaction the writes still happen, each on its own (logged by exec).
+    batchOpen_ = db_ && exec("BEGIN IMMEDIATE");
+}
+
+void KeyValueStore::commitBatch() {
+    if (batchDepth_ == 0) {
+        logWarning("KeyValueStore: commitBatch without a batch; ignored");
+        return;
+    }
+    if (--batchDepth_ > 0 || !batchOpen_) return;
+    batchOpen_ = false;
+    if (!db_) return;
+    if (exec("COMMIT")) {
+        if (batchWrites_ > 0) ++commits_;
+    } else {
+        logError("KeyValueStore: the batch of %d writes to \"%s\" is rolled back", batchWrites_, path_.c_str());
+        exec("ROLLBACK");
+    }
+    batchWrites_ = 0;
 }
 
 void KeyValueStore::setIntegerForKey(const char* key, int value) {

@@ -4,7 +4,9 @@
 // One table: kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL), values in
 // SQLite's own types (INTEGER for ints and bools, REAL for floats, TEXT for
 // strings). Every set is its own transaction, so a kill never leaves a half
-// written value. A file that is not a readable database (garbage, truncated,
+// written value; a batch (beginBatch .. commitBatch, or a Batch guard) makes
+// many sets one transaction: all of them reach the file or, after a crash or a
+// kill before the commit, none (the old values stay). A file that is not a readable database (garbage, truncated,
 // or a database without a usable kv table) is moved aside as
 // "<file>.corrupt-<unix time>" (with its journal, if any), logged, and a fresh
 // store starts: nothing is deleted.
@@ -61,6 +63,28 @@ public:
     bool hasKey(const char* key);
     void deleteKey(const char* key);
 
+    // --- batches -----------------------------------------------------------------
+    /// The writes from here to the matching commitBatch are one transaction. Batches nest:
+    /// only the outermost commits. Reads inside a batch see its writes.
+    void beginBatch();
+    /// Commits the batch when it is the outermost; a commit that fails rolls the batch back (logged).
+    void commitBatch();
+    bool isInBatch() const { return batchDepth_ > 0; }
+    /// A batch for the guard's scope.
+    class Batch {
+    public:
+        explicit Batch(KeyValueStore& store = KeyValueStore::getInstance()) : store_(store) { store_.beginBatch(); }
+        ~Batch() { store_.commitBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        KeyValueStore& store_;
+    };
+    /// Transactions that wrote to the store since the program started: one per write outside
+    /// a batch, one per batch that wrote.
+    unsigned long getCommitCount() const { return commits_; }
+
     KeyValueStore() = default;  ///< tests may own a store of their own
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -77,6 +101,7 @@ private:
     /// Steps `stmt` (its key bound) to its row; false when no row (or an error, logged).
     bool findRow(const char* key);
     bool runWrite(sqlite3_stmt* stmt, const char* what, const char* key);
+    bool exec(const char* sql);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
@@ -85,6 +110,10 @@ private:
     std::string path_;
     std::string lastAside_;
     bool inMemory_ = false;
+    int batchDepth_ = 0;
+    bool batchOpen_ = false;  ///< the outermost batch's transaction is open on db_
+    int batchWrites_ = 0;     ///< writes done in it
+    unsigned long commits_ = 0;
 };
 
 }  // namespace eng

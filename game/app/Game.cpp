@@ -22,6 +22,7 @@
 #include "input/EventDispatcher.h"
 #include "input/EventListener.h"
 #include "input/Touch.h"
+#include "io/KeyValueStore.h"
 #include "physics/ContactsListener.h"
 #include "platform/LeaderboardManager.h"
 #include "physics/PhysicNode.h"
@@ -434,6 +435,9 @@ void Game::updateGameOver(float dt) {
         player->getPhysic()->reset();
         scroller->gameOver();
         inGameLayer->minimize();
+        // Everything the game over saves goes to the store as one transaction: a kill
+        // in the middle leaves the last run's saves whole.
+        eng::KeyValueStore::Batch saves;
         if (TileData* tiles = Gamedata::getInstance()->getTileData()) tiles->saveSurroundingToTileIds();
         gameOverLayer->display(world);
     }

@@ -91,6 +91,12 @@ TEST(HeadlessRun, TitleDemoStreamsTheWorld) {
     EXPECT_GE(d["chunks_placed"].GetInt(), 40) << r.summaryLine;
     EXPECT_EQ(d["difficulty"].GetInt(), 0) << "the demo run never raises the difficulty";
     EXPECT_EQ(d["allocs_in_play"].GetInt(), 0) << r.summaryLine;
+    // No frame of play: the play times are empty, the title's frames have their own.
+    EXPECT_EQ(d["update_ms_mean"].GetDouble(), 0.0) << r.summaryLine;
+    EXPECT_EQ(d["physics_ms_mean"].GetDouble(), 0.0) << r.summaryLine;
+    EXPECT_GT(d["title_update_ms_mean"].GetDouble(), 0.0) << r.summaryLine;
+    EXPECT_GT(d["title_physics_ms_mean"].GetDouble(), 0.0) << r.summaryLine;
+    EXPECT_GT(d["startup_ms"].GetDouble(), 0.0) << r.summaryLine;
 }
 
 TEST(HeadlessRun, AutoplayStartsARunAndBreaksGround) {
@@ -107,6 +113,11 @@ TEST(HeadlessRun, AutoplayStartsARunAndBreaksGround) {
     EXPECT_TRUE(farEnough || diedInAHole) << r.summaryLine;
     EXPECT_GT(d["blocks_destroyed"].GetInt(), 0) << "the landing explosion breaks the ground";
     EXPECT_EQ(d["allocs_in_play"].GetInt(), 0) << r.summaryLine;
+    // Times of the frames of play, and of the other states where there were some.
+    EXPECT_GT(d["update_ms_mean"].GetDouble(), 0.0) << r.summaryLine;
+    EXPECT_GT(d["physics_ms_mean"].GetDouble(), 0.0) << r.summaryLine;
+    EXPECT_GT(d["title_update_ms_mean"].GetDouble(), 0.0) << r.summaryLine;
+    EXPECT_EQ(d["game_over_update_ms_mean"].GetDouble() > 0.0, diedInAHole) << r.summaryLine;
 }
 
 TEST(HeadlessRun, ScriptedKeysDriveTheHero) {

@@ -17,8 +17,13 @@ using e2e::TempDir;
 
 namespace {
 
-/// Fields of the summary that measure time and so differ from run to run.
-bool isTiming(const std::string& key) { return key.find("_ms_") != std::string::npos; }
+/// Fields of the summary that measure time and so differ from run to run ("update_ms_mean",
+/// "startup_ms"...).
+bool isTiming(const std::string& key) {
+    const std::string ms = "_ms";
+    return key.find("_ms_") != std::string::npos ||
+           (key.size() > ms.size() && key.compare(key.size() - ms.size(), ms.size(), ms) == 0);
+}
 
 /// Every field of `a` equals the same field of `b`, times aside.
 void expectSameRun(const std::string& a, const std::string& b) {

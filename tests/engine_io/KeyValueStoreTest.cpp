@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -281,4 +283,110 @@ TEST(KeyValueStore, UseBeforeOpenOpensTheDefaultFile) {
     KeyValueStore kv;
     ASSERT_TRUE(kv.open(dir.file("rubblerun/save.db")));
     EXPECT_EQ(kv.getIntegerForKey("lazy"), 8);
+}
+
+namespace {
+/// The value of `key` as another connection to the file reads it ("" when absent).
+std::string readFromOutside(const std::string& path, const char* key) {
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+}  // namespace
+
+TEST(KeyValueStore, ABatchIsOneTransactionAndNestedBatchesCommitWithTheOutermost) {
+    iotest::TempDir dir;
+    const std::string path = dir.file("save.db");
+    KeyValueStore kv;
+    ASSERT_TRUE(kv.open(path));
+    const unsigned long start = kv.getCommitCount();
+    kv.setIntegerForKey("coins", 1);
+    kv.setIntegerForKey("best", 10);
+    kv.deleteKey("best");
+    EXPECT_EQ(kv.getCommitCount() - start, 3u);  // each write on its own
+
+    {
+        KeyValueStore::Batch batch(kv);
+        EXPECT_TRUE(kv.isInBatch());
+        kv.setIntegerForKey("coins", 2);
+        kv.setStringForKey("stats", "{}");
+        {
+            KeyValueStore::Batch inner(kv);
+            kv.setBoolForKey("sound", true);
+            kv.setFloatForKey("volume", 0.5f);
+        }
+        // Still one open transaction: this connection reads its writes, nobody else yet.
+        EXPECT_TRUE(kv.isInBatch());
+        EXPECT_EQ(kv.getIntegerForKey("coins"), 2);
+        EXPECT_EQ(readFromOutside(path, "coins"), "1");
+        EXPECT_EQ(readFromOutside(path, "sound"), "");
+        EXPECT_EQ(kv.getCommitCount() - start, 3u);
+    }
+    EXPECT_FALSE(kv.isInBatch());
+    EXPECT_EQ(kv.getCommitCount() - start, 4u);  // the batch: one
+    EXPECT_EQ(readFromOutside(path, "coins"), "2");
+    EXPECT_EQ(readFromOutside(path, "stats"), "{}");
+    EXPECT_EQ(readFromOutside(path, "sound"), "1");
+
+    // A batch that writes nothing commits nothing; a commit without a batch is refused.
+    kv.beginBatch();
+    kv.commitBatch();
+    iotest::LogCapture log;
+    kv.commitBatch();
+    EXPECT_EQ(kv.getCommitCount() - start, 4u);
+    EXPECT_TRUE(log.contains("commitBatch without a batch"));
+}
+
+TEST(KeyValueStore, ACrashOrACloseInsideABatchLeavesTheOldValues) {
+    iotest::TempDir dir;
+    const std::string path = dir.file("save.db");
+    {
+        KeyValueStore kv;
+        ASSERT_TRUE(kv.open(path));
+        kv.setIntegerForKey("coins", 100);
+        kv.setStringForKey("missions", "old");
+    }
+    // A process killed in the middle of a batch: the journal it leaves is rolled back.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeyValueStore kv;
+        kv.open(path);
+        kv.beginBatch();
+        kv.setIntegerForKey("coins", 999);
+        kv.setStringForKey("missions", "new");
+        kv.setIntegerForKey("best", 5);
+        _exit(0);  // no commit, no destructor
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    {
+        KeyValueStore kv;
+        ASSERT_TRUE(kv.open(path));
+        EXPECT_EQ(kv.getIntegerForKey("coins"), 100);
+        EXPECT_EQ(kv.getStringForKey("missions"), "old");
+        EXPECT_FALSE(kv.hasKey("best"));
+
+        // Closing inside a batch is no commit either.
+        iotest::LogCapture log;
+        kv.beginBatch();
+        kv.setIntegerForKey("coins", 7);
+        kv.close();
+        EXPECT_TRUE(log.contains("closed inside a batch"));
+        kv.commitBatch();  // the caller's end of the batch finds nothing to commit
+        ASSERT_TRUE(kv.open(path));
+        EXPECT_EQ(kv.getIntegerForKey("coins"), 100);
+        // And the store works as before.
+        kv.setIntegerForKey("coins", 8);
+        EXPECT_EQ(readFromOutside(path, "coins"), "8");
+    }
 }
