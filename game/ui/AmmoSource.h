@@ -1,7 +1,7 @@
 #pragma once
-// What the HUD reads of the hero's gun: the rounds left and the rounds of a
-// full load. A gun (or whatever stands for it) implements this; the HUD only
-// reads it, once a frame, and keeps no other tie to the gun.
+// What the HUD reads of a gun: the rounds left and the rounds of a full load.
+// The HUD reads the hero's own gun; anything else that should fill the gauge
+// (a vehicle's weapon, a test's gun) implements this and is given to the HUD.
 class AmmoSource {
 public:
     /// Rounds left; -1 for a weapon that never runs out.

@@ -17,6 +17,7 @@
 #include "state/GameInfo.h"
 #include "ui/AmmoSource.h"
 #include "ui/ProgressBar.h"
+#include "weapons/Gun.h"
 
 const std::string InGameLayer::NO_WEAPON = "no_weapon";
 const std::string InGameLayer::KNIFE_ICON = "knife.png";
@@ -383,14 +384,20 @@ void InGameLayer::update(float dt, Player* player) {
     if (std::max(player->getLife(), 0) != lastLife_) displayLives(player);
     displayNewWeapon(player);
 
-    // A gun is loaded with its weapon's ammunition; without a gun to read, the
-    // weapon record stands for a fresh load.
+    // The hero's gun, unless another source was given; a hero without a weapon
+    // has nothing to fire. Without a gun to read, the weapon record stands for a
+    // fresh load.
     int count = 0, initial = 0;
     if (ammoSource_) {
         count = ammoSource_->getAmmoCount();
         initial = ammoSource_->getInitialAmmoCount();
     } else if (const WeaponDescriptor* weapon = player->getCurrentWeapon()) {
-        count = initial = weapon->getAmmoCount();
+        if (const Gun* gun = player->getGun()) {
+            count = gun->getAmmoCount();
+            initial = gun->getInitialAmmoCount();
+        } else {
+            count = initial = weapon->getAmmoCount();
+        }
     }
     if (count != lastAmmo_ || initial != lastInitialAmmo_) showAmmo(count, initial);
 }

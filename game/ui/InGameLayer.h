@@ -76,8 +76,8 @@ public:
     /// Per frame whatever the state: lays the HUD out again when the window changed shape.
     void update(float dt) override;
 
-    /// Where the ammunition comes from (the hero's gun; not owned). Without one,
-    /// the hero's weapon record stands for a freshly loaded gun.
+    /// Where the ammunition comes from instead of the hero's gun (not owned; null:
+    /// the hero's gun again).
     void setAmmoSource(const AmmoSource* source) { ammoSource_ = source; }
 
     /// The lives row for `player`'s life; the last life blinks.

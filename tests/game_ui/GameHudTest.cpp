@@ -33,6 +33,7 @@
 #include "ui/InGameLayer.h"
 #include "ui/ProgressBar.h"
 #include "ui/TitleLayer.h"
+#include "weapons/Gun.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ protected:
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
 
-    /// The gameplay scene from the shipped data in a window of `frame` pixels.
-    void start(eng::Size frame = eng::Size(1280.f, 800.f)) {
+    /// The gameplay scene from the shipped data in a window of `frame` pixels, the
+    /// starting gun given `startingAmmo` rounds when not 0.
+    void start(eng::Size frame = eng::Size(1280.f, 800.f), int startingAmmo = 0) {
         eng::Director::getInstance()->reset();
         eng::Director::getInstance()->setFrameSize(frame.width, frame.height);
         eng::KeyValueStore::getInstance().open(":memory:");
@@ -74,6 +76,12 @@ protected:
         const size_t at = text.find(key);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, text.find(',', at) - at, key + " 5.0");
+        if (startingAmmo != 0) {
+            const std::string ammo = "\"ammoCount\":";  // the first weapon's
+            const size_t first = text.find(ammo);
+            ASSERT_NE(first, std::string::npos);
+            text.replace(first, text.find(',', first) - first, ammo + " " + std::to_string(startingAmmo));
+        }
         ASSERT_TRUE(eng::FileUtils::writeFileAtomic((dataDir / "gamedata.json").string(), text));
         Gamedata::getInstance()->initFromText(text);
         savedPaths = eng::FileUtils::getInstance().getSearchPaths();
@@ -156,6 +164,23 @@ TEST_F(GameHudTest, HiddenOnTheTitleShownAndFedInTheRunCoinsOnlyAtGameOver) {
     // Start again: the title hides it.
     game->initTitle();
     EXPECT_FALSE(onScreen(hud));
+}
+
+TEST_F(GameHudTest, ShotsOfTheHerosGunEmptyTheGauge) {
+    ASSERT_NO_FATAL_FAILURE(start(eng::Size(1280.f, 800.f), 30));
+    ASSERT_NO_FATAL_FAILURE(play());
+    frames(1);
+    EXPECT_EQ(hud->getAmmoLabel()->getString(), "30/30");
+    ProgressBar* gauge = hud->getAmmoGauge();
+    const float full = gauge->getMiddle()->getScaleX();
+    // Fire straight ahead with the key until a few rounds are gone.
+    dispatcher()->dispatchKey(eng::KeyCode::SHIFT_LEFT, true);
+    ASSERT_TRUE(framesUntil([&] { return game->getPlayer()->getGun()->getAmmoCount() <= 23; }, 600));
+    dispatcher()->dispatchKey(eng::KeyCode::SHIFT_LEFT, false);
+    frames(1);
+    const int left = game->getPlayer()->getGun()->getAmmoCount();
+    EXPECT_EQ(hud->getAmmoLabel()->getString(), std::to_string(left) + "/30");
+    EXPECT_NEAR(gauge->getMiddle()->getScaleX(), full * (float)left / 30.f, full * 0.01f);
 }
 
 TEST_F(GameHudTest, LaidOutApartInsideTheScreenAtEveryWindowShape) {

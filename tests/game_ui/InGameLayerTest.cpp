@@ -160,7 +160,7 @@ TEST_F(InGameLayerTest, AmmunitionTextAndGauge) {
     }
 }
 
-TEST_F(InGameLayerTest, TheStartingGunReadsUnlimitedWithoutAGunToAsk) {
+TEST_F(InGameLayerTest, TheHerosGunFillsTheGauge) {
     ASSERT_NO_FATAL_FAILURE(start());
     const WeaponDescriptor* weapon = player->getCurrentWeapon();
     ASSERT_NE(weapon, nullptr);
