@@ -2,13 +2,48 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
 
 #include "base/Log.h"
 #include "base/Types.h"
 
 namespace eng {
 
+namespace {
+
+/// ALSA's error lines, as debug lines of our log.
+void alsaErrorToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    logDebug("audio: ALSA %s:%d (%s): %s (error %d)", file ? file : "?", line, function ? function : "?", text, err);
+}
+
+/// On a machine without a sound card (a server under Xvfb) ALSA writes a
+/// screenful of its own errors to stderr while SDL looks for a device, before
+/// our one warning that sound is off. Its handler is set to our log instead,
+/// when the library is there; the handle stays open so the handler does too
+/// (SDL's own opening of the library gets this same copy).
+void routeAlsaErrorsToLog() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsaErrorToLog);
+}
+
+}  // namespace
+
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create() {
+    routeAlsaErrorsToLog();
     bool initedHere = false;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
