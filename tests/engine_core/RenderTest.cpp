@@ -296,8 +296,9 @@ TEST_F(RenderTest, SpritesOffScreenCostNoVisitAndEverySpriteOnScreenIsDrawn) {
         for (CountedSprite* s : sprites) {
             const Rect box = boundsOf(s->getBoundingBox(), layer->getNodeToParentTransform());
             if (box.getMaxX() < -2.f || box.getMinX() > screen.width + 2.f || box.getMaxY() < -2.f ||
-                box.getMinY() > screen.height + 2.f)
+                box.getMinY() > screen.height + 2.f) {
                 EXPECT_EQ(s->visits, 0);
+            }
         }
     }
 }
