@@ -54,9 +54,10 @@ struct BoxCull {
         maxY = std::max(y1, y2);
         return true;
     }
+    /// Without branches: whether a child is culled is as good as random from one entry to the next.
     bool outside(const Rect& box) const {
-        return box.origin.x + box.size.width < minX || box.origin.x > maxX || box.origin.y + box.size.height < minY ||
-               box.origin.y > maxY;
+        return (box.origin.x + box.size.width < minX) | (box.origin.x > maxX) |
+               (box.origin.y + box.size.height < minY) | (box.origin.y > maxY);
     }
 };
 
@@ -256,7 +257,8 @@ void Node::childVisibilityChanged(Node* child) {
         DrawnChild d;
         d.node = child;
         d.order = drawOrderOf(child);
-        d.boxed = child->boxInParent(d.box);
+        Rect box;
+        d.setBox(child->boxInParent(box), box);
         drawnChildren_.insert(at, d);
     } else if (!child->visible_ && listed) {
         drawnChildren_.erase(at);
@@ -266,7 +268,10 @@ void Node::childVisibilityChanged(Node* child) {
 void Node::childGeometryChanged(Node* child) {
     if (drawnChildrenDirty_ || childrenDirty_) return;  // the rebuild takes every box anew
     auto at = findDrawn(child);
-    if (at != drawnChildren_.end() && at->node == child) at->boxed = child->boxInParent(at->box);
+    if (at != drawnChildren_.end() && at->node == child) {
+        Rect box;
+        at->setBox(child->boxInParent(box), box);
+    }
 }
 
 void Node::setDrawBoxCached(bool on) {
@@ -277,7 +282,7 @@ void Node::setDrawBoxCached(bool on) {
             parent_->childGeometryChanged(this);
         else if (!parent_->drawnChildrenDirty_ && !parent_->childrenDirty_) {
             auto at = parent_->findDrawn(this);
-            if (at != parent_->drawnChildren_.end() && at->node == this) at->boxed = false;
+            if (at != parent_->drawnChildren_.end() && at->node == this) at->setBox(false, Rect());
         }
     }
 }
@@ -302,7 +307,8 @@ void Node::rebuildDrawnChildrenIfNeeded() {
         DrawnChild d;
         d.node = c;
         d.order = drawOrderOf(c);
-        d.boxed = c->boxInParent(d.box);
+        Rect box;
+        d.setBox(c->boxInParent(box), box);
         drawnChildren_.push_back(d);
     }
     drawnChildrenDirty_ = false;
@@ -488,6 +494,10 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     const Color3B childColor = cascadeColor_ ? displayedColor_ : Color3B::white();
 
     rebuildDrawnChildrenIfNeeded();
+    if (drawnChildren_.empty()) {  // most nodes drawn are sprites without children
+        draw(renderer, transform);
+        return;
+    }
     const bool wasVisiting = visiting_;
     visiting_ = true;
     const bool culling = renderer.isCulling();
@@ -498,22 +508,37 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
     const bool localCull = culling && local.set(transform, cull);
     bool selfDrawn = false;
     // Sizes read at every step: a child's visit may take a sibling out of the list.
+    // The answers of kept boxes a few entries ahead, so that the children to be visited can
+    // be fetched from memory while the entries before them are handled.
+    bool aheadOut[kPrefetchAhead] = {};
+    auto keptBoxOut = [&](const DrawnChild& d) {
+        return localCull ? local.outside(d.box) : boxOutside(transform, d.box, cull);
+    };
+    for (size_t i = 0; i < drawnChildren_.size() && i < kPrefetchAhead; ++i) {
+        const DrawnChild& d = drawnChildren_[i];
+        aheadOut[i] = culling && d.boxed() && keptBoxOut(d);
+    }
+    const size_t listed = drawnChildren_.size();
     for (size_t i = 0; i < drawnChildren_.size(); ++i) {
-        // The children are scattered in memory: ask for the one a few steps ahead (when its
-        // box is kept, the visit this may save only comes when it is on screen).
+        const DrawnChild d = drawnChildren_[i];
+        const bool out = aheadOut[i % kPrefetchAhead];
+        const bool aheadStale = drawnChildren_.size() != listed;
+        // The children are scattered in memory: ask for the one a few steps ahead.
         if (i + kPrefetchAhead < drawnChildren_.size()) {
             const DrawnChild& ahead = drawnChildren_[i + kPrefetchAhead];
-            if (!ahead.boxed || !localCull || !local.outside(ahead.box)) prefetchNode(ahead.node);
+            const bool aheadCulled = culling && ahead.boxed() && keptBoxOut(ahead);
+            aheadOut[i % kPrefetchAhead] = aheadCulled;
+            if (!aheadCulled) prefetchNode(ahead.node);
         }
-        const DrawnChild d = drawnChildren_[i];
         if (!selfDrawn && d.order >= 0) {  // z-order 0 and above come after this node
             draw(renderer, transform);
             selfDrawn = true;
         }
         if (culling) {
-            if (d.boxed) {
-                // A kept box is tested here, without touching the child.
-                if (localCull ? local.outside(d.box) : boxOutside(transform, d.box, cull)) continue;
+            if (d.boxed()) {
+                // A kept box is tested without touching the child. (Should a visit before
+                // have taken entries out, the answer is taken again here.)
+                if (aheadStale ? keptBoxOut(d) : out) continue;
             } else if (d.node->drawsNothingInside(transform, cull)) {
                 continue;
             }

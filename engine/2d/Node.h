@@ -174,8 +174,11 @@ protected:
         /// Draw order as one number: z-order in the high half, order of addition in the low.
         /// Kept here so that finding a child's place never reads the other children.
         int64_t order = 0;
-        Rect box;
-        bool boxed = false;
+        /// The kept box; a negative width when none is kept (32 bytes an entry: shown and
+        /// hidden children move the entries after them).
+        Rect box{0.f, 0.f, -1.f, 0.f};
+        bool boxed() const { return box.size.width >= 0.f; }
+        void setBox(bool kept, const Rect& r) { box = kept ? r : Rect(0.f, 0.f, -1.f, 0.f); }
     };
     static int64_t drawOrderOf(const Node* n) {
         return static_cast<int64_t>(n->localZOrder_) * (int64_t{1} << 32) + static_cast<int64_t>(n->arrivalOrder_);

@@ -102,6 +102,8 @@ public:
     const eng::Vec2& getInitialPosition() const { return initialPosition_; }
     /// The block's own position (parked values included).
     const eng::Vec2& getBlockPosition() const { return position_; }
+    /// How far around the view the block keeps its tile, pixels (half a screen across, 200 up and down).
+    const eng::Vec2& getVisibilityMargin() const { return margin_; }
 
 private:
     void giveBackTile();

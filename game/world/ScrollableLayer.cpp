@@ -1,6 +1,8 @@
 #include "world/ScrollableLayer.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "2d/Node.h"
 #include "base/Log.h"
@@ -176,6 +178,7 @@ void parkFrom(std::vector<GroundTile*>& slots, std::vector<GroundTile*>& spares,
 }  // namespace
 
 void ScrollableLayer::reserveBlocks(int cells) {
+    blocksChanged_ = true;
     if (cells <= 0) return;
     scratchStates_.reserve((size_t)cells);
     for (Kind kind : {Kind::GROUND, Kind::BACKGROUND}) {
@@ -185,6 +188,11 @@ void ScrollableLayer::reserveBlocks(int cells) {
             slots.resize((size_t)cells, nullptr);
             spares.resize((size_t)cells, nullptr);
         }
+        BlockNotes& notes = kind == Kind::GROUND ? blockNotes_ : bgNotes_;
+        if (notes.slots.size() < slots.size()) notes.slots.resize(slots.size());
+        // Columns and rows are fewer than cells: room for any grid of this many cells.
+        for (auto* line : {&notes.colX, &notes.rowY}) line->reserve((size_t)cells);
+        for (auto* line : {&notes.colIn, &notes.rowIn, &notes.colNow, &notes.rowNow}) line->reserve((size_t)cells);
         for (int i = 0; i < cells; ++i) {
             if (slots[(size_t)i] || spares[(size_t)i]) continue;
             GroundTile* t = new GroundTile(layer_, eng::Vec2(), world_, nullptr, i, this, tilesPool_,
@@ -196,6 +204,7 @@ void ScrollableLayer::reserveBlocks(int cells) {
 }
 
 void ScrollableLayer::construct(const std::string& name) {
+    blocksChanged_ = true;
     // Grids still held (a layout without the streamer's reset) go back first.
     resetVehicleMapData();
     giveBackGrid(mapData_, chunkName_);
@@ -279,6 +288,7 @@ void ScrollableLayer::placeObjects() {
 }
 
 void ScrollableLayer::setPosition(const eng::Vec2& p) {
+    blocksChanged_ = true;
     for (GroundTile* t : blocks_)
         if (t) t->setPosition(p.x, p.y);
     for (GroundTile* t : bgBlocks_)
@@ -304,6 +314,7 @@ GroundTile* ScrollableLayer::getBlock(int col, int row) const {
 }
 
 void ScrollableLayer::init(bool log) {
+    blocksChanged_ = true;
     if (!mapData_) return;
     int w = mapData_->getWidth();
     for (int row = 0; row < mapData_->getHeight(); ++row) {
@@ -323,11 +334,115 @@ void ScrollableLayer::update(float dt) {
     CameraView view;
     if (camera) view = camera->getView();
     const CameraView* v = camera ? &view : nullptr;
-    for (GroundTile* t : bgBlocks_)
-        if (t) t->updateVisibility(v);
-    for (GroundTile* t : blocks_)
-        if (t) t->updateVisibility(v);
+    if (blocksChanged_) {
+        // Something moved, broke, re-tiled or laid out blocks since the last frame: each is
+        // asked, and what the frame's test reads of it is noted again.
+        const bool bgSettled = walkBlocks(bgBlocks_, bgNotes_, bgMapData_ ? bgMapData_->getWidth() : 0, v);
+        const bool settled = walkBlocks(blocks_, blockNotes_, mapData_ ? mapData_->getWidth() : 0, v);
+        blocksChanged_ = !bgSettled || !settled;
+    } else {
+        // Nothing but the view changed: the notes tell which blocks change sides, and only
+        // those are touched, in the same order as a walk over all of them.
+        const bool bgSettled = updateChangedBlocks(bgNotes_, v);
+        const bool settled = updateChangedBlocks(blockNotes_, v);
+        blocksChanged_ = !bgSettled || !settled;
+    }
     spawnObjects();
+}
+
+void ScrollableLayer::noteBlock(BlockState& note, GroundTile* t) {
+    note.block = t;
+    if (!t) return;
+    note.position = t->getBlockPosition();
+    note.margin = t->getVisibilityMargin();
+    note.destroyed = t->isDestroyed();
+    note.lit = t->isEnabled();
+}
+
+bool ScrollableLayer::walkBlocks(const std::vector<GroundTile*>& blocks, BlockNotes& notes, int width,
+                                 const CameraView* view) {
+    std::vector<BlockState>& slots = notes.slots;
+    if (slots.size() != blocks.size()) slots.resize(blocks.size());  // sized with the slots, up front
+    bool settled = true;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (GroundTile* t = blocks[i]) t->updateVisibility(view);
+        BlockState& n = slots[i];
+        noteBlock(n, blocks[i]);
+        if (n.block && n.position.x > 0.f)
+            settled = settled && n.lit == (!n.destroyed && view && view->isVisible(n.position, n.margin));
+    }
+    // The lines: does every placed block sit on its column's x and its row's y, with one margin?
+    notes.width = width;
+    notes.byLines = width > 0;
+    if (!notes.byLines) return settled;
+    const size_t rows = (slots.size() + (size_t)width - 1) / (size_t)width;
+    const float unset = std::numeric_limits<float>::quiet_NaN();
+    notes.colX.assign((size_t)width, unset);
+    notes.rowY.assign(rows, unset);
+    bool haveMargin = false;
+    for (size_t i = 0; i < slots.size() && notes.byLines; ++i) {
+        const BlockState& n = slots[i];
+        if (!n.block || n.position.x <= 0.f) continue;  // parked: never tested
+        float& x = notes.colX[i % (size_t)width];
+        float& y = notes.rowY[i / (size_t)width];
+        if (std::isnan(x)) x = n.position.x;
+        if (std::isnan(y)) y = n.position.y;
+        if (!haveMargin) notes.margin = n.margin;
+        haveMargin = true;
+        notes.byLines = x == n.position.x && y == n.position.y && n.margin == notes.margin;
+    }
+    if (!notes.byLines) return settled;
+    lineAnswers(notes, view);
+    notes.colIn = notes.colNow;
+    notes.rowIn = notes.rowNow;
+    return settled;
+}
+
+void ScrollableLayer::lineAnswers(BlockNotes& notes, const CameraView* view) {
+    // The tests of CameraView::isVisible, split into columns and rows (NaN answers false).
+    const eng::Vec2& m = notes.margin;
+    notes.colNow.resize(notes.colX.size());
+    notes.rowNow.resize(notes.rowY.size());
+    for (size_t c = 0; c < notes.colX.size(); ++c) {
+        const float x = notes.colX[c];
+        notes.colNow[c] = view && x >= view->left + -m.x && x <= view->right + m.x;
+    }
+    for (size_t r = 0; r < notes.rowY.size(); ++r) {
+        const float y = notes.rowY[r];
+        notes.rowNow[r] = view && y >= view->bottom + -m.y && y <= view->top + m.y;
+    }
+}
+
+bool ScrollableLayer::updateChangedBlocks(BlockNotes& notes, const CameraView* view) {
+    bool settled = true;
+    auto ask = [&](BlockState& n, bool near) {
+        n.block->updateVisibility(view);
+        n.lit = n.block->isEnabled();
+        if (n.lit != near) settled = false;
+    };
+    if (!notes.byLines) {
+        for (BlockState& n : notes.slots) {
+            // The test of GroundTile::updateVisibility, on the notes.
+            if (!n.block || n.position.x <= 0.f) continue;
+            const bool near = !n.destroyed && view && view->isVisible(n.position, n.margin);
+            if (near != n.lit) ask(n, near);
+        }
+        return settled;
+    }
+    lineAnswers(notes, view);
+    if (notes.colNow == notes.colIn && notes.rowNow == notes.rowIn) return true;  // no line crossed an edge
+    const size_t w = (size_t)notes.width;
+    for (size_t i = 0; i < notes.slots.size(); ++i) {
+        const size_t c = i % w, r = i / w;
+        if (notes.colNow[c] == notes.colIn[c] && notes.rowNow[r] == notes.rowIn[r]) continue;
+        BlockState& n = notes.slots[i];
+        if (!n.block || n.position.x <= 0.f) continue;
+        const bool near = !n.destroyed && notes.colNow[c] && notes.rowNow[r];
+        if (near != n.lit) ask(n, near);
+    }
+    notes.colIn.swap(notes.colNow);
+    notes.rowIn.swap(notes.rowNow);
+    return settled;
 }
 
 void ScrollableLayer::spawnObjects() {
@@ -368,12 +483,14 @@ void ScrollableLayer::spawnObjects() {
 // --- destruction ------------------------------------------------------------------------
 
 void ScrollableLayer::updateTile(int col, int row, bool fromDestroy) {
+    blocksChanged_ = true;
     if (!mapData_ || !mapData_->isInGrid(col, row)) return;
     if (mapData_->getBlocState(col, row) != MapData::BLOC_SOLID) return;
     if (GroundTile* t = getBlock(col, row)) t->updateTile(fromDestroy);
 }
 
 void ScrollableLayer::tileDestructed(GroundTile* tile) {
+    blocksChanged_ = true;
     if (!tile) return;
     MapData* grid = tile->getMapData();
     if (!grid || grid->getWidth() <= 0) return;
@@ -422,6 +539,7 @@ void ScrollableLayer::tileDestructed(GroundTile* tile) {
 // --- life cycle -----------------------------------------------------------------------------
 
 void ScrollableLayer::reset(bool giveBack) {
+    blocksChanged_ = true;
     resetVehicleMapData();
     if (giveBack) {
         giveBackGrid(mapData_, chunkName_);
@@ -476,6 +594,7 @@ void ScrollableLayer::resetVehicleMapData() {
 }
 
 void ScrollableLayer::overlay(MapData* v, MapData* vb, int kind) {
+    blocksChanged_ = true;
     mapType_ = kind;
     if (v) overlayCells(Kind::GROUND, v, mapData_, findLayer(v, kPlainLayer));
     if (vb) overlayCells(Kind::BACKGROUND, vb, bgMapData_, findLayer(vb, kPlainBackLayer));

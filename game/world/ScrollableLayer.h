@@ -18,6 +18,7 @@
 // later chunks allocates nothing.
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ class MapData;
 class MapDatas;
 class TilesPool;
 class WorldHero;
+struct CameraView;
 struct TileDescriptor;
 
 class ScrollableLayer : public TileDestructionListener {
@@ -132,6 +134,39 @@ private:
     void overlayCells(Kind kind, MapData* source, MapData* own, const eng::TMXLayer* layer);
     void placeObjects();
     void spawnObjects();
+
+    /// What the per-frame visibility test reads of one block slot.
+    struct BlockState {
+        GroundTile* block = nullptr;
+        eng::Vec2 position;
+        eng::Vec2 margin;
+        bool destroyed = false;
+        bool lit = false;  ///< holds a tile
+    };
+    /// The notes of one kind of slots (ground or background), kept beside the slots so that a
+    /// frame in which only the view moved reads no block but those that change sides. When
+    /// every placed block sits on its column's x and its row's y with one margin (as layouts
+    /// place them), the test is made once per column and per row, and only the blocks of the
+    /// rows and columns that crossed an edge of the view are asked.
+    struct BlockNotes {
+        std::vector<BlockState> slots;
+        int width = 0;         ///< cells a row; 0 when there is no grid
+        bool byLines = false;  ///< the column and row answers stand for every block
+        eng::Vec2 margin;
+        std::vector<float> colX, rowY;      ///< NaN where no placed block is
+        std::vector<uint8_t> colIn, rowIn;  ///< the last frame's answers
+        std::vector<uint8_t> colNow, rowNow;
+    };
+    static void noteBlock(BlockState& note, GroundTile* block);
+    /// Every block asked in slot order, its notes taken anew; false when a block is left
+    /// other than its test says (see below).
+    static bool walkBlocks(const std::vector<GroundTile*>& blocks, BlockNotes& notes, int width,
+                           const CameraView* view);
+    /// Only the blocks the notes say may take or give back a tile, in slot order. False when
+    /// a block did not end as its notes expect (a pool without a tile for it): the next frame
+    /// then asks every block, as each frame would.
+    static bool updateChangedBlocks(BlockNotes& notes, const CameraView* view);
+    static void lineAnswers(BlockNotes& notes, const CameraView* view);
     void giveBackGrid(MapData*& grid, const std::string& name);
     static const eng::TMXLayer* findLayer(const MapData* grid, const char* name);
     float heroX();
@@ -169,4 +204,10 @@ private:
 
     std::string scratchName_;       ///< "<name>_bg" without allocating
     std::vector<int> scratchStates_;
+
+    BlockNotes blockNotes_;
+    BlockNotes bgNotes_;
+    /// Set by everything that changes blocks other than the per-frame test (layout, placing,
+    /// linking, destruction, re-tiling, overlays): the next update asks every block.
+    bool blocksChanged_ = true;
 };
