@@ -3,8 +3,9 @@
 // - every projectile of the pool and every shell in flight at once: the frame's
 //   cost against the physics step's, and the heap allocations of those frames
 //   (there must be none);
-// - the frame in which a rocket's blast breaks 20 ground blocks or more
-//   (contacts with the blast, re-tiling around each hole, pool traffic), at p99.
+// - a rocket's blast that breaks 20 ground blocks or more
+//   (contacts with the blast, re-tiling around each hole, pool traffic): every frame
+//   of such blasts, at p99.
 // Run from a release build: build/<tree>/bench/bench_weapons_frame
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -156,7 +158,8 @@ struct ArmedWorld {
                        BulletsPool::BULLETS_PER_TYPE, true);
         while (BulletShell* s = pool->getBulletShell()) s->spawn(at.x, at.y);
     }
-    /// The lit block with the most lit blocks within `reach` pixels ahead of the hero, and that count.
+    /// The lit block ahead of the hero with the most lit blocks less than `reach` pixels away
+    /// along both axes (a blast's circle reaches into the blocks of a 5 x 5 square), and that count.
     GroundTile* densestBlock(float reach, int& around) {
         std::vector<GroundTile*> lit;
         for (ScrollableLayer* c : scroller->getActiveChunks())
@@ -168,7 +171,9 @@ struct ArmedWorld {
         for (GroundTile* t : lit) {
             int n = 0;
             for (GroundTile* u : lit)
-                if (u->getPosition().distance(t->getPosition()) < reach) ++n;
+                if (std::fabs(u->getPosition().x - t->getPosition().x) < reach &&
+                    std::fabs(u->getPosition().y - t->getPosition().y) < reach)
+                    ++n;
             if (n > around) {
                 around = n;
                 best = t;
@@ -237,41 +242,60 @@ BENCHMARK(BM_EverythingInFlight)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_RocketBlastBreaking20Blocks(benchmark::State& state) {
     ArmedWorld& w = armed();
-    std::vector<double> blastFrames, allBlasts;
-    int brokenMin = 1 << 30, brokenMax = 0;
+    // Each frame of a blast that breaks 20 blocks or more. A blast breaks its blocks over a
+    // few frames: re-tiling gives the neighbours of a broken block fresh bodies, which meet
+    // the blast's fixture in the next step.
+    std::vector<double> blastFrames;
+    double worst = 0;
+    int blasts = 0, bigBlasts = 0, blocksMin = 1 << 30, blocksMax = 0, mostInOneFrame = 0;
+    long blocksTotal = 0;
     for (auto _ : state) {
         for (int blast = 0; blast < 200; ++blast) {
             // Fresh ground ahead, and the spot where the blast reaches most blocks.
             int around = 0;
             GroundTile* target = nullptr;
-            for (int tries = 0; tries < 20 && around < 20; ++tries) {
+            for (int tries = 0; tries < 20 && around < 25; ++tries) {
                 for (int i = 0; i < 30; ++i) w.frame();
-                target = w.densestBlock(140.f, around);
+                target = w.densestBlock(160.f, around);
             }
             if (!target) continue;
             const eng::Vec2 at = target->getPosition();
             // A rocket inside the block: it meets it in the next step and goes off there.
             w.gun->shoot(at.x, at.y, kAhead, 1, 25.f, Bullet::BULLET_ROCKET, 1, true);
-            w.frame();  // the impact: the blast's fixture is made
-            const int before = RunStats::get().blocksDestroyed;
-            const auto start = Clock::now();
-            w.frame();  // the blast meets the blocks and breaks them
-            const double ms = msSince(start);
-            const int broken = RunStats::get().blocksDestroyed - before;
-            allBlasts.push_back(ms);
-            if (broken >= 20) blastFrames.push_back(ms);
-            brokenMin = std::min(brokenMin, broken);
-            brokenMax = std::max(brokenMax, broken);
+            std::vector<double> frames;
+            int broken = 0;
+            for (int i = 0; i < 12; ++i) {  // the impact, then the blast's lifetime and a little more
+                const int before = RunStats::get().blocksDestroyed;
+                const auto start = Clock::now();
+                w.frame();
+                frames.push_back(msSince(start));
+                const int n = RunStats::get().blocksDestroyed - before;
+                broken += n;
+                mostInOneFrame = std::max(mostInOneFrame, n);
+            }
+            ++blasts;
+            blocksTotal += broken;
+            blocksMin = std::min(blocksMin, broken);
+            blocksMax = std::max(blocksMax, broken);
+            if (broken < 20) continue;
+            ++bigBlasts;
+            for (double ms : frames) {
+                blastFrames.push_back(ms);
+                worst = std::max(worst, ms);
+            }
         }
     }
-    state.counters["blasts"] = (double)allBlasts.size();
-    state.counters["blasts_20_or_more"] = (double)blastFrames.size();
-    state.counters["blocks_min"] = brokenMin;
-    state.counters["blocks_max"] = brokenMax;
+    state.counters["blasts"] = blasts;
+    state.counters["blasts_20_or_more"] = bigBlasts;
+    state.counters["blocks_per_blast_min"] = blocksMin;
+    state.counters["blocks_per_blast_mean"] = blasts ? (double)blocksTotal / blasts : 0;
+    state.counters["blocks_per_blast_max"] = blocksMax;
+    state.counters["blocks_in_one_frame_max"] = mostInOneFrame;
     state.counters["frame_ms_p50"] = percentile(blastFrames, 0.5);
     state.counters["frame_ms_p99"] = percentile(blastFrames, 0.99);
+    state.counters["frame_ms_max"] = worst;
     state.counters["budget_share_p99"] = percentile(blastFrames, 0.99) / (1000.0 / 60.0);
-    state.SetLabel("the frame of a rocket's blast breaking 20 blocks or more");
+    state.SetLabel("the frames of rocket blasts breaking 20 blocks or more");
 }
 BENCHMARK(BM_RocketBlastBreaking20Blocks)->Iterations(1)->Unit(benchmark::kMillisecond);
 

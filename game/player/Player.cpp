@@ -127,6 +127,9 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
     for (const WeaponDescriptor& weapon : data.getWeapons())
         armShots.push_back(ANIME_SHOOT_PREFIX + weapon.getName() + ANIME_SHOOT_SUFFIX);
     for (const std::string& name : bodyShots) displayAnimation(0, name, false);
+    // The weapons' runs too: the track keeps room for the longest name it ever shows.
+    for (const WeaponDescriptor& weapon : data.getWeapons())
+        displayAnimation(0, ANIME_RUN_PREFIX + weapon.getName(), true);
     for (const std::string& name : armShots) displayAnimation(1, name, false);
     skeleton_->clearTracks();
     for (const std::string& name : bodyShots) hasAnimeEnded(name);  // forget these ends

@@ -29,6 +29,14 @@ void Grenade::initSensor() {
     }
     sensor_ = new ExplosiveSensor(physic_, this, ExplosiveSensor::DEFAULT_LIFETIME, clip_, radius_,
                                   EXPLOSION_POWER_FACTOR, true);
+    // The world keeps a record for every fixture, in blocks it grows when they run out.
+    // Taking the blast's record once now (and giving it back) makes room for every
+    // grenade going off at once, so a blast in play never grows them.
+    if (physic_) {
+        physic_->addCircle(0.f, 0.f, 0.f, false, static_cast<int>(radius_), 0.f, 0.f, this,
+                           EXPLOSION_SENSOR_FIXTURE, COLLISION_ELEMENT, MASK_EXPLOSION_SENSOR, true);
+        physic_->destroyFixture(EXPLOSION_SENSOR_FIXTURE);
+    }
 }
 
 void Grenade::setEnabled(bool on) {

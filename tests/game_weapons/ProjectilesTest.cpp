@@ -5,12 +5,19 @@
 #include "2d/Sprite.h"
 #include "WeaponsFixture.h"
 #include "app/RunStats.h"
+#include "data/PlayerData.h"
 #include "effects/MovieClip.h"
 #include "physics/ExplosiveSensor.h"
+#include "progression/ScoreInfo.h"
+#include "state/GameInfo.h"
 #include "weapons/GrenadeLaunched.h"
 #include "weapons/HandGrenade.h"
 #include "weapons/Rocket.h"
 #include "weapons/StandardBullet.h"
+#include "world/GroundTile.h"
+#include "world/MapData.h"
+#include "world/TileData.h"
+#include "world/TilesPool.h"
 
 using namespace weapontest;
 
@@ -218,6 +225,43 @@ TEST_F(ProjectilesTest, RocketGoesOffOnTheGroundAndItsBlastReachesIt) {
     EXPECT_GT(ground.sensorContacts, 0);
     EXPECT_NEAR(r->getPosition().x, x, 2.f) << "the motor stops with the blast";
     EXPECT_FALSE(r->isCollisionActive()) << "the body is parked when the blast's lifetime ends";
+}
+
+}  // namespace
+
+// A real block of ground hit by a real rocket: the rocket's body does the block no harm, the
+// rocket goes off on it, and its blast breaks it (with the hero's explosion score).
+namespace {
+
+class RocketOnGroundTest : public ProjectilesTest {};
+
+TEST_F(RocketOnGroundTest, TheBodyDoesNoHarmTheBlastBreaksTheBlock) {
+    constexpr int W = MapData::CHUNK_COLUMNS, H = MapData::CHUNK_ROWS, T = MapData::CHUNK_TILE_SIZE;
+    TilesPool tiles(layer, world);
+    MapData grid(W, H, T, nullptr);
+    grid.init(std::vector<int>(W * H, MapData::BLOC_SOLID));
+    const int col = 3, row = 10;
+    GroundTile block(layer, MapData::cellCentre(col, row, H, T), world, &grid, col + row * W, nullptr, &tiles,
+                     Gamedata::getInstance()->getTileData()->getTData(1));
+    // Put the block just ahead of the view's centre and let it take its body.
+    const eng::Vec2 at = viewCentre();
+    const eng::Vec2 cell = MapData::cellCentre(col, row, H, T);
+    block.setPosition(at.x + 200.f - (float)(int)cell.x, at.y - (float)(int)cell.y);
+    block.update(0.f);
+    ASSERT_TRUE(block.isEnabled());
+    const int life = block.getLife();
+    ScoreInfo* score = GameInfo::getInstance()->getScoreInfo();
+    score->resetScore();
+
+    auto* r = static_cast<Rocket*>(fire(Bullet::BULLET_ROCKET, at, kAhead, 25.f));
+    ASSERT_TRUE(framesUntil([&] { return r->getState() != Grenade::STATE_FLYING; }, 60));
+    EXPECT_EQ(block.getLife(), life) << "a rocket's body is no bullet";
+    EXPECT_FALSE(block.isDestroyed());
+    ASSERT_TRUE(framesUntil([&] { return block.isDestroyed(); }, 10));
+    EXPECT_EQ(grid.getBlocState(col, row), MapData::BLOC_EMPTY);
+    const int points = Gamedata::getInstance()->getPlayerData()->getScoreGroundExplode();
+    ASSERT_GT(points, 0);
+    EXPECT_GE(score->getTempScore() + score->getScore(), points);
 }
 
 }  // namespace
