@@ -78,6 +78,7 @@ Node::~Node() {
     d->getScheduler()->unscheduleAllForOwner(this);
     d->getEventDispatcher()->removeEventListenersForTarget(this);
     drawnChildren_.clear();
+    hiddenEntries_ = 0;
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();
@@ -145,7 +146,10 @@ void Node::removeChild(Node* child, bool cleanup) {
     // Out of the drawn list at once: it may be freed before the next visit rebuilds the list.
     auto drawn = std::find_if(drawnChildren_.begin(), drawnChildren_.end(),
                               [child](const DrawnChild& d) { return d.node == child; });
-    if (drawn != drawnChildren_.end()) drawnChildren_.erase(drawn);
+    if (drawn != drawnChildren_.end()) {
+        if (drawn->hidden()) --hiddenEntries_;
+        drawnChildren_.erase(drawn);
+    }
     child->parent_ = nullptr;
     child->release();
     if (children_.empty()) geometryChanged();  // childless again: the parent may keep its box
@@ -166,6 +170,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     // Take the list first so hooks that touch the hierarchy see a consistent parent.
     drawnChildren_.clear();
+    hiddenEntries_ = 0;
     drawnChildrenDirty_ = true;
     while (!children_.empty()) {
         Node* c = children_.back();
@@ -248,7 +253,14 @@ void Node::childVisibilityChanged(Node* child) {
     }
     auto at = findDrawn(child);
     const bool listed = at != drawnChildren_.end() && at->node == child;
-    if (child->visible_ && !listed) {
+    if (child->visible_ && listed && at->hidden()) {
+        Rect box;
+        at->setBox(child->boxInParent(box), box);
+        --hiddenEntries_;
+    } else if (!child->visible_ && listed && at->boxed() && !at->hidden()) {
+        at->hide();
+        ++hiddenEntries_;
+    } else if (child->visible_ && !listed) {
         // The list has room for every child (reserved as they came): inserting never allocates.
         if (drawnChildren_.size() >= drawnChildren_.capacity()) {
             drawnChildrenDirty_ = true;
@@ -260,7 +272,7 @@ void Node::childVisibilityChanged(Node* child) {
         Rect box;
         d.setBox(child->boxInParent(box), box);
         drawnChildren_.insert(at, d);
-    } else if (!child->visible_ && listed) {
+    } else if (!child->visible_ && listed && !at->hidden()) {
         drawnChildren_.erase(at);
     }
 }
@@ -300,7 +312,17 @@ bool Node::boxInParent(Rect& out) const {
 
 void Node::rebuildDrawnChildrenIfNeeded() {
     sortChildrenIfNeeded();
-    if (!drawnChildrenDirty_) return;
+    if (!drawnChildrenDirty_) {
+        // Hidden entries are let go of once they are as many as the others.
+        if (hiddenEntries_ * 2 > drawnChildren_.size()) {
+            drawnChildren_.erase(std::remove_if(drawnChildren_.begin(), drawnChildren_.end(),
+                                                [](const DrawnChild& d) { return d.hidden(); }),
+                                 drawnChildren_.end());
+            hiddenEntries_ = 0;
+        }
+        return;
+    }
+    hiddenEntries_ = 0;
     drawnChildren_.clear();  // keeps its room: as much as the children have
     for (Node* c : children_) {
         if (!c->visible_) continue;
@@ -318,7 +340,8 @@ std::vector<Node*> Node::getDrawnChildren() {
     rebuildDrawnChildrenIfNeeded();
     std::vector<Node*> out;
     out.reserve(drawnChildren_.size());
-    for (const DrawnChild& d : drawnChildren_) out.push_back(d.node);
+    for (const DrawnChild& d : drawnChildren_)
+        if (!d.hidden()) out.push_back(d.node);
     return out;
 }
 
@@ -542,6 +565,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform, uin
             } else if (d.node->drawsNothingInside(transform, cull)) {
                 continue;
             }
+        } else if (d.hidden()) {
+            continue;
         }
         d.node->visit(renderer, transform, childOpacity, childColor);
     }

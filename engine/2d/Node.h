@@ -179,7 +179,12 @@ protected:
         Rect box{0.f, 0.f, -1.f, 0.f};
         bool boxed() const { return box.size.width >= 0.f; }
         void setBox(bool kept, const Rect& r) { box = kept ? r : Rect(0.f, 0.f, -1.f, 0.f); }
+        /// A child with a kept box that was hidden keeps its entry, with a box that no screen
+        /// meets, so that hiding and showing it again moves no other entry.
+        bool hidden() const { return box.origin.x == kHiddenAt; }
+        void hide() { box = Rect(kHiddenAt, kHiddenAt, 0.f, 0.f); }
     };
+    static constexpr float kHiddenAt = 3.0e38f;
     static int64_t drawOrderOf(const Node* n) {
         return static_cast<int64_t>(n->localZOrder_) * (int64_t{1} << 32) + static_cast<int64_t>(n->arrivalOrder_);
     }
@@ -224,6 +229,7 @@ protected:
     /// is inserted or erased at its place; any other change to the children rebuilds it
     /// at the next visit. A pool of thousands of parked sprites then costs nothing to draw.
     std::vector<DrawnChild> drawnChildren_;
+    size_t hiddenEntries_ = 0;  ///< entries of hidden children in drawnChildren_
     bool drawnChildrenDirty_ = true;
     bool visiting_ = false;  ///< inside visit(): the drawn list is being walked
     int tag_ = INVALID_TAG;

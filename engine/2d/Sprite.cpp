@@ -110,6 +110,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 
 void Sprite::setTexture(Texture2D* texture) {
     if (texture == texture_) return;
+    uvValid_ = false;
     if (texture) texture->retain();
     safeRelease(texture_);
     texture_ = texture;
@@ -118,6 +119,7 @@ void Sprite::setTexture(Texture2D* texture) {
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    uvValid_ = false;
     rect_ = rect;
     rectRotated_ = rotated;
     untrimmed_ = untrimmedSize;
@@ -173,6 +175,9 @@ void Sprite::setCornerColors(const Color4B& bl, const Color4B& br, const Color4B
     corners_[1] = br;
     corners_[2] = tl;
     corners_[3] = tr;
+    whiteCorners_ = true;
+    for (const Color4B& k : corners_)
+        whiteCorners_ = whiteCorners_ && k.r == 255 && k.g == 255 && k.b == 255 && k.a == 255;
 }
 
 void Sprite::computeQuadPositions(const AffineTransform& transform, Quad& q) const {
@@ -189,38 +194,61 @@ void Sprite::computeQuadPositions(const AffineTransform& transform, Quad& q) con
 }
 
 void Sprite::computeQuadLook(Quad& q) const {
-    // Texture coordinates: v = 0 at the image top, as packers measure rectangles.
+    // Texture coordinates: v = 0 at the image top, as packers measure rectangles. They are
+    // worked out once per frame of the sheet (and per texture size) and kept.
     float tw = texture_ ? (float)texture_->getPixelsWide() : 0.f;
     float th = texture_ ? (float)texture_->getPixelsHigh() : 0.f;
-    if (tw <= 0.f || th <= 0.f) {
-        q.bl.u = 0.f; q.bl.v = 1.f;
-        q.br.u = 1.f; q.br.v = 1.f;
-        q.tl.u = 0.f; q.tl.v = 0.f;
-        q.tr.u = 1.f; q.tr.v = 0.f;
-    } else {
-        // Texture span of the frame. A rotated frame is stored turned 90° clockwise: the
-        // picture's x runs down the rows (v) and its y along the columns (u).
-        float u0 = rect_.origin.x / tw;
-        float v0 = rect_.origin.y / th;
-        float u1 = (rect_.origin.x + (rectRotated_ ? rect_.size.height : rect_.size.width)) / tw;
-        float v1 = (rect_.origin.y + (rectRotated_ ? rect_.size.width : rect_.size.height)) / th;
-        // The picture's left/right and bottom/top ends, in whichever axis carries them.
-        float left = rectRotated_ ? v0 : u0, right = rectRotated_ ? v1 : u1;
-        float bottom = rectRotated_ ? u0 : v1, top = rectRotated_ ? u1 : v0;
-        if (flippedX_) std::swap(left, right);
-        if (flippedY_) std::swap(top, bottom);
-        auto put = [this](Vertex& corner, float x, float y) {
-            corner.u = rectRotated_ ? y : x;
-            corner.v = rectRotated_ ? x : y;
-        };
-        put(q.bl, left, bottom);
-        put(q.br, right, bottom);
-        put(q.tl, left, top);
-        put(q.tr, right, top);
+    if (!uvValid_ || tw != uvTextureW_ || th != uvTextureH_) {
+        Quad uv;
+        if (tw <= 0.f || th <= 0.f) {
+            uv.bl.u = 0.f; uv.bl.v = 1.f;
+            uv.br.u = 1.f; uv.br.v = 1.f;
+            uv.tl.u = 0.f; uv.tl.v = 0.f;
+            uv.tr.u = 1.f; uv.tr.v = 0.f;
+        } else {
+            // Texture span of the frame. A rotated frame is stored turned 90° clockwise: the
+            // picture's x runs down the rows (v) and its y along the columns (u).
+            float u0 = rect_.origin.x / tw;
+            float v0 = rect_.origin.y / th;
+            float u1 = (rect_.origin.x + (rectRotated_ ? rect_.size.height : rect_.size.width)) / tw;
+            float v1 = (rect_.origin.y + (rectRotated_ ? rect_.size.width : rect_.size.height)) / th;
+            // The picture's left/right and bottom/top ends, in whichever axis carries them.
+            float left = rectRotated_ ? v0 : u0, right = rectRotated_ ? v1 : u1;
+            float bottom = rectRotated_ ? u0 : v1, top = rectRotated_ ? u1 : v0;
+            if (flippedX_) std::swap(left, right);
+            if (flippedY_) std::swap(top, bottom);
+            auto put = [this](Vertex& corner, float x, float y) {
+                corner.u = rectRotated_ ? y : x;
+                corner.v = rectRotated_ ? x : y;
+            };
+            put(uv.bl, left, bottom);
+            put(uv.br, right, bottom);
+            put(uv.tl, left, top);
+            put(uv.tr, right, top);
+        }
+        const Vertex* corners[4] = {&uv.bl, &uv.br, &uv.tl, &uv.tr};
+        for (int i = 0; i < 4; ++i) {
+            uv_[2 * i] = corners[i]->u;
+            uv_[2 * i + 1] = corners[i]->v;
+        }
+        uvTextureW_ = tw;
+        uvTextureH_ = th;
+        uvValid_ = true;
+    }
+    Vertex* corners[4] = {&q.bl, &q.br, &q.tl, &q.tr};
+    for (int i = 0; i < 4; ++i) {
+        corners[i]->u = uv_[2 * i];
+        corners[i]->v = uv_[2 * i + 1];
     }
 
     const Color3B c = displayedColor_;
     const unsigned o = displayedOpacity_;
+    if (whiteCorners_) {
+        // c × 255 / 255 is c: white corners leave the displayed colour as it is.
+        const Color4B plain(c.r, c.g, c.b, (uint8_t)o);
+        q.bl.color = q.br.color = q.tl.color = q.tr.color = plain;
+        return;
+    }
     auto mix = [&](const Color4B& k) {
         return Color4B((uint8_t)(c.r * k.r / 255u), (uint8_t)(c.g * k.g / 255u), (uint8_t)(c.b * k.b / 255u),
                        (uint8_t)(o * k.a / 255u));

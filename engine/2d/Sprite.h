@@ -52,10 +52,12 @@ public:
 
     void setFlippedX(bool f) {
         flippedX_ = f;
+        uvValid_ = false;
         updateDrawBox();
     }
     void setFlippedY(bool f) {
         flippedY_ = f;
+        uvValid_ = false;
         updateDrawBox();
     }
     void setContentSize(const Size& s) override;
@@ -94,6 +96,11 @@ protected:
     bool flippedX_ = false, flippedY_ = false;
     BlendFunc blend_ = BlendFunc::alphaPremultiplied();
     Color4B corners_[4];
+    bool whiteCorners_ = true;  ///< every corner white: the displayed colour as it is
+    // Texture coordinates of the corners (bl, br, tl, tr), for the texture size they were taken with.
+    mutable float uv_[8] = {};
+    mutable float uvTextureW_ = 0.f, uvTextureH_ = 0.f;
+    mutable bool uvValid_ = false;
 };
 
 }  // namespace eng

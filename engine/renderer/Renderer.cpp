@@ -27,6 +27,7 @@ void Renderer::endFrame() {
 
 static inline void premultiply(Vertex& v) {
     unsigned a = v.color.a;
+    if (a == 255u) return;  // c × 255 / 255 is c
     v.color.r = (uint8_t)(v.color.r * a / 255u);
     v.color.g = (uint8_t)(v.color.g * a / 255u);
     v.color.b = (uint8_t)(v.color.b * a / 255u);

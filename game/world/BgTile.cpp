@@ -40,6 +40,7 @@ void BgTile::buildFrameName(const std::string& suffix) {
 }
 
 void BgTile::setTileName(const std::string& suffix) {
+    if (suffix == tileName_) return;  // shown already (the sheets do not change in a run)
     tileName_.assign(suffix);
     buildFrameName(suffix);
     eng::SpriteFrameCache* cache = eng::SpriteFrameCache::getInstance();

@@ -21,6 +21,8 @@ TileInPool::TileInPool(eng::Node* layer, b2World* world, const std::string& suff
     : BasePoolTile(descriptor.id), descriptor_(descriptor) {
     frameName_.reserve(descriptor_.basePath.size() + 16);
     scratch_.reserve(48);
+    shownSuffix_.reserve(16);
+    shownSuffix_.assign(suffix);
     buildFrameName(suffix);
     eng::SpriteFrameCache* cache = eng::SpriteFrameCache::getInstance();
     if (cache->hasSpriteFrame(frameName_)) {
@@ -46,6 +48,7 @@ TileInPool::TileInPool(eng::Node* layer, b2World* world, const std::string& suff
 
     if (type_ == 1 && decorationFrameFor(suffix)) {
         decoration_ = eng::Sprite::createWithSpriteFrameName(scratch_);
+        decorationFound_ = true;
         if (decoration_) {
             decoration_->retain();
             decoration_->setDrawBoxCached(true);
@@ -82,12 +85,23 @@ bool TileInPool::decorationFrameFor(const std::string& suffix) {
 }
 
 void TileInPool::setTileName(const std::string& suffix) {
+    if (suffix == shownSuffix_) {
+        // The frames this suffix names are shown already (the sheets do not change in a run):
+        // only the decoration's visibility is set again, as a lookup would set it.
+        if (type_ == 1 && decoration_) {
+            decoration_->setVisible(decorationFound_);
+            decorationAvailable_ = decorationFound_;
+        }
+        return;
+    }
+    shownSuffix_.assign(suffix);
     buildFrameName(suffix);
     eng::SpriteFrameCache* cache = eng::SpriteFrameCache::getInstance();
     if (eng::SpriteFrame* frame = cache->hasSpriteFrame(frameName_) ? cache->getSpriteFrameByName(frameName_) : nullptr)
         sprite_->setSpriteFrame(frame);
     if (type_ == 1 && decoration_) {
-        if (decorationFrameFor(suffix)) {
+        decorationFound_ = decorationFrameFor(suffix);
+        if (decorationFound_) {
             decoration_->setSpriteFrame(cache->getSpriteFrameByName(scratch_));
             decoration_->setVisible(true);
             decorationAvailable_ = true;

@@ -65,5 +65,8 @@ private:
     eng::Sprite* decoration_ = nullptr;  // retained, or null
     TileDescriptor descriptor_;
     bool decorationAvailable_ = false;
+    /// The suffix whose frames the tile shows, and whether the sheets have its decoration.
+    std::string shownSuffix_;
+    bool decorationFound_ = false;
     std::string scratch_;
 };

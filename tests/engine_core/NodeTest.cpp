@@ -241,6 +241,12 @@ public:
         ++visits;
         Node::visit(r, t, o, c);
     }
+    /// Draws only inside a 10 x 10 box at its origin, which its parent keeps (as ground tiles do).
+    void keepBox() {
+        hasDrawBox_ = true;
+        drawBox_ = Rect(0.f, 0.f, 10.f, 10.f);
+        setDrawBoxCached(true);
+    }
     int visits = 0;
 };
 
@@ -261,37 +267,47 @@ TEST_F(NodeTest, HiddenChildrenAreNotWalkedAndShowingOneKeepsTheDrawOrder) {
         {"hide twice, show twice", {-2, -2, 2, 2}, {2, 0, 4, 1, 3, 5}},
         {"only the last", {-1, -2, -3, -4}, {0, 5}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<int> drawn;
-        auto* root = DrawOrderNode::create(&drawn, 0);
-        root->retain();
-        std::vector<VisitCountingNode*> kids(6, nullptr);
-        const int z[6] = {0, 5, -1, 5, 0, 100};
-        for (int id = 1; id <= 5; ++id) {
-            kids[(size_t)id] = VisitCountingNode::create(&drawn, id);
-            root->addChild(kids[(size_t)id], z[id]);
+    for (const bool kept : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (kept ? ", boxes kept" : ""));
+            std::vector<int> drawn;
+            auto* root = DrawOrderNode::create(&drawn, 0);
+            root->retain();
+            std::vector<VisitCountingNode*> kids(6, nullptr);
+            const int z[6] = {0, 5, -1, 5, 0, 100};
+            for (int id = 1; id <= 5; ++id) {
+                kids[(size_t)id] = VisitCountingNode::create(&drawn, id);
+                if (kept) kids[(size_t)id]->keepBox();
+                root->addChild(kids[(size_t)id], z[id]);
+            }
+            Renderer r(director()->getNullRenderBackend());
+            r.beginFrame(Size(100, 100));
+            root->visit(r, AffineTransform::identity(), 255, Color3B::white());
+            for (int step : c.steps) kids[(size_t)std::abs(step)]->setVisible(step > 0);
+            for (auto* k : kids)
+                if (k) k->visits = 0;
+            drawn.clear();
+            root->visit(r, AffineTransform::identity(), 255, Color3B::white());
+            r.endFrame();
+            EXPECT_EQ(drawn, c.expected);
+            for (int id = 1; id <= 5; ++id)
+                EXPECT_EQ(kids[(size_t)id]->visits, kids[(size_t)id]->isVisible() ? 1 : 0) << "child " << id;
+            // The same order as a list built from scratch.
+            std::vector<int> rebuilt;
+            for (Node* n : root->getChildren())
+                if (n->isVisible()) rebuilt.push_back(static_cast<DrawOrderNode*>(n)->id);
+            std::vector<int> listed;
+            for (Node* n : root->getDrawnChildren()) listed.push_back(static_cast<DrawOrderNode*>(n)->id);
+            EXPECT_EQ(listed, rebuilt);
+            // Everyone shown again, after a draw that may have let go of hidden entries.
+            for (int id = 1; id <= 5; ++id) kids[(size_t)id]->setVisible(true);
+            drawn.clear();
+            r.beginFrame(Size(100, 100));
+            root->visit(r, AffineTransform::identity(), 255, Color3B::white());
+            r.endFrame();
+            EXPECT_THAT(drawn, ::testing::ElementsAre(2, 0, 4, 1, 3, 5));
+            root->release();
         }
-        Renderer r(director()->getNullRenderBackend());
-        r.beginFrame(Size(100, 100));
-        root->visit(r, AffineTransform::identity(), 255, Color3B::white());
-        for (int step : c.steps) kids[(size_t)std::abs(step)]->setVisible(step > 0);
-        for (auto* k : kids)
-            if (k) k->visits = 0;
-        drawn.clear();
-        root->visit(r, AffineTransform::identity(), 255, Color3B::white());
-        r.endFrame();
-        EXPECT_EQ(drawn, c.expected);
-        for (int id = 1; id <= 5; ++id)
-            EXPECT_EQ(kids[(size_t)id]->visits, kids[(size_t)id]->isVisible() ? 1 : 0) << "child " << id;
-        // The same order as a list built from scratch.
-        std::vector<int> rebuilt;
-        for (Node* n : root->getChildren())
-            if (n->isVisible()) rebuilt.push_back(static_cast<DrawOrderNode*>(n)->id);
-        std::vector<int> listed;
-        for (Node* n : root->getDrawnChildren()) listed.push_back(static_cast<DrawOrderNode*>(n)->id);
-        EXPECT_EQ(listed, rebuilt);
-        root->release();
     }
 }
 

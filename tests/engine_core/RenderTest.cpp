@@ -102,6 +102,15 @@ TEST_F(RenderTest, SpriteQuadHasItsCornersColoursAndTextureCoordinates) {
     s->setFlippedX(true);
     Quad f = s->computeQuad(s->getNodeToParentTransform());
     EXPECT_FLOAT_EQ(f.bl.u, 24.f / 64.f);
+    // Another rectangle of the texture: its own coordinates, not the last ones.
+    s->setFlippedX(false);
+    s->setTextureRect(Rect(0, 16, 32, 16));
+    Quad g = s->computeQuad(s->getNodeToParentTransform());
+    EXPECT_FLOAT_EQ(g.bl.u, 0.f);
+    EXPECT_FLOAT_EQ(g.bl.v, 1.f);
+    EXPECT_FLOAT_EQ(g.tr.u, 0.5f);
+    EXPECT_FLOAT_EQ(g.tr.v, 0.5f);
+    s->setTextureRect(Rect(8, 4, 16, 8));
 
     // The renderer premultiplies colours for premultiplied textures.
     s->setFlippedX(false);
