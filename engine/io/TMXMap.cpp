@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include <sys/stat.h>
 
@@ -181,6 +182,30 @@ bool isRegularFile(const std::string& path) {
 }
 
 /// A file named by a map or a tileset, found as the editor finds it.
+/// External tilesets already read, by where they were found: chunk files share one tileset,
+/// which is then parsed once however many chunks name it. An entry stands while the file
+/// keeps its size and modification time.
+struct ParsedTileset {
+    long long size = -1;
+    long long mtimeNs = -1;
+    std::string name;
+    int tileWidth = 0, tileHeight = 0, tileCount = 0;
+    std::string image;
+};
+std::map<std::string, ParsedTileset>& parsedTilesets() {
+    static std::map<std::string, ParsedTileset> cache;
+    return cache;
+}
+unsigned long g_tilesetsParsed = 0;
+
+bool fileStamp(const std::string& path, long long& size, long long& mtimeNs) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    size = static_cast<long long>(st.st_size);
+    mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return true;
+}
+
 struct Found {
     bool refused = false;
     std::string path;      ///< on disk; "" when not found
@@ -258,10 +283,30 @@ struct Reader {
                 tilesets->push_back(ts);
                 return true;
             }
+            long long size = -1, mtimeNs = -1;
+            const bool stamped = fileStamp(found.path, size, mtimeNs);
+            auto known = parsedTilesets().find(found.path);
+            if (stamped && known != parsedTilesets().end() && known->second.size == size &&
+                known->second.mtimeNs == mtimeNs) {
+                const ParsedTileset& p = known->second;
+                ts.sourcePath = found.path;
+                ts.name = p.name;
+                ts.tileWidth = p.tileWidth;
+                ts.tileHeight = p.tileHeight;
+                ts.tileCount = p.tileCount;
+                ts.image = p.image;
+                if (!ts.image.empty()) {
+                    Found image = findNamedFile(ts.image, found.origin);
+                    if (!image.refused) ts.imagePath = image.path;
+                }
+                tilesets->push_back(std::move(ts));
+                return true;
+            }
             std::string text;
             FileUtils::ReadResult read = FileUtils::readFile(found.path, text);
             pugi::xml_parse_result res;
             if (read) res = external.load_buffer(text.data(), text.size());
+            ++g_tilesetsParsed;
             if (!read || !res || std::strcmp(external.document_element().name(), "tileset") != 0) {
                 logWarning("TMXMap: %s: tileset \"%s\" unreadable: %s", label.c_str(), found.path.c_str(),
                     !read ? FileUtils::describe(read.status) : (res ? "root is not <tileset>" : res.description()));
@@ -277,6 +322,19 @@ struct Reader {
         attrInt(node, "tileheight", ts.tileHeight);
         attrInt(node, "tilecount", ts.tileCount);
         ts.image = node.child("image").attribute("source").value();
+        if (!ts.sourcePath.empty()) {
+            long long size = -1, mtimeNs = -1;
+            if (fileStamp(ts.sourcePath, size, mtimeNs)) {
+                ParsedTileset& p = parsedTilesets()[ts.sourcePath];
+                p.size = size;
+                p.mtimeNs = mtimeNs;
+                p.name = ts.name;
+                p.tileWidth = ts.tileWidth;
+                p.tileHeight = ts.tileHeight;
+                p.tileCount = ts.tileCount;
+                p.image = ts.image;
+            }
+        }
         if (!ts.image.empty()) {
             Found image = findNamedFile(ts.image, namedFrom);
             if (!image.refused) ts.imagePath = image.path;
@@ -520,6 +578,8 @@ TMXOrigin TMXOrigin::ofPath(const std::string& path) {
     o.confined = false;
     return o;
 }
+
+unsigned long TMXMap::getExternalTilesetsParsed() { return g_tilesetsParsed; }
 
 TMXMap* TMXMap::create(const std::string& assetName, const TMXLimits& limits) {
     FileUtils& fu = FileUtils::getInstance();

@@ -92,6 +92,10 @@ public:
     static TMXMap* createWithXML(const std::string& xml, const TMXOrigin& origin, const std::string& nameForLog,
                                  const TMXLimits& limits = TMXLimits(), std::string* error = nullptr);
 
+    /// External tileset files read and parsed so far by the whole program: one that several
+    /// maps name is parsed once while it stays unchanged on disk.
+    static unsigned long getExternalTilesetsParsed();
+
     TMXMap() = default;
     bool initWithXML(const std::string& xml, const TMXOrigin& origin, const std::string& nameForLog,
                      const TMXLimits& limits = TMXLimits(), std::string* error = nullptr);

@@ -274,8 +274,11 @@ TEST_F(ScrollerTest, StartUpParsesEveryLevelFileOnce) {
     std::set<std::string> names(levels->getLevelNames().begin(), levels->getLevelNames().end());
     ASSERT_GT(names.size(), 10u);
     const unsigned long before = MapDatas::getChunkFilesParsed();
+    const unsigned long tilesetsBefore = eng::TMXMap::getExternalTilesetsParsed();
     Scroller second(layer, world, &hero, blood, &enemies, nullptr);
     EXPECT_EQ(MapDatas::getChunkFilesParsed() - before, names.size());
+    // The chunks share one tileset file: read once at most (not at all when already read).
+    EXPECT_LE(eng::TMXMap::getExternalTilesetsParsed() - tilesetsBefore, 1u);
     for (const std::string& name : names) {
         EXPECT_EQ(second.getRegistry()->getAvailableCount(name), (size_t)MapDatas::INSTANCES_PER_CHUNK) << name;
         EXPECT_EQ(second.getRegistry()->getAvailableCount(name + MapDatas::BACKGROUND_SUFFIX),

@@ -162,7 +162,7 @@ TEST_F(Registry, ThreeInstancesOfEachChunkAndItsBackground) {
         ASSERT_EQ(d->getObjects().size(), 1u);
     }
     EXPECT_NE(taken[0], taken[1]);
-    EXPECT_NE(taken[0]->getMap(), taken[1]->getMap());  // three parses
+    EXPECT_EQ(taken[0]->getMap(), taken[1]->getMap());  // one parse, shared by the three grids
     EXPECT_EQ(registry.getMapData("levels/good.tmx"), nullptr);  // a fourth: none free
     MapData* bg = registry.getMapData("levels/good.tmx_bg");
     ASSERT_NE(bg, nullptr);
