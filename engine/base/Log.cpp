@@ -38,10 +38,8 @@ void emit(LogLevel level, const char* text, size_t len) {
     // quiet only silences stderr while a sink listens; a line logged from
     // inside the sink goes to stderr only, so a sink that logs cannot recurse.
     if (shownOnStderr(level) && (!s.quiet || !s.sink || inSink)) {
-        std::fputs(logLevelName(level), stderr);
-        std::fwrite(": ", 1, 2, stderr);
-        std::fwrite(text, 1, len, stderr);
-        std::fputc('\n', stderr);
+        // One call, so the line reaches unbuffered stderr in one piece.
+        std::fprintf(stderr, "%s: %.*s\n", logLevelName(level), static_cast<int>(len), text);
     }
     if (s.sink && !inSink) {
         inSink = true;
