@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "AllocCounting.h"
+#include "../game_world/AllocCounting.h"
 #include "PatternSupport.h"
 #include "data/Gamedata.h"
 #include "data/ObjectsData.h"
@@ -13,7 +13,7 @@
 #include "enemies/ShootPatternFactory.h"
 #include "io/FileUtils.h"
 
-using enemiestest::AllocGate;
+using worldtest::AllocGate;
 using enemiestest::FakeShooter;
 using enemiestest::LogCapture;
 using enemiestest::patternsFromJson;
