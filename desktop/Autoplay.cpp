@@ -179,6 +179,7 @@ void Autoplay::step(int frame) {
     if (game->getState() == Game::GAME_STATE_TITLE) {
         gameOverFrames_ = 0;
         sinceProgress_ = 0;
+        runFrames_ = 0;
         bestX_ = -1e30f;
         // Taps before the title is ready are ignored by the game, so keep tapping now and then.
         if (frame - lastTap_ >= TAP_INTERVAL) {
@@ -220,6 +221,13 @@ void Autoplay::step(int frame) {
             dispatcher()->dispatchKey(eng::KeyCode::K, true);
             dispatcher()->dispatchKey(eng::KeyCode::K, false);
             sinceProgress_ = 0;
+            return;
+        }
+        if (++runFrames_ >= MAX_RUN_FRAMES) {
+            eng::logInfo("autoplay: the run has lasted %d frames; K ends it so the next one starts", MAX_RUN_FRAMES);
+            dispatcher()->dispatchKey(eng::KeyCode::K, true);
+            dispatcher()->dispatchKey(eng::KeyCode::K, false);
+            runFrames_ = 0;
             return;
         }
     }

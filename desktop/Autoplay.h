@@ -11,9 +11,9 @@
 // moment, a drop is jumped only when running off it would meet a face, and a
 // wall that no jump gets over is left to the hero's own climb. At a hole's
 // edge it jumps in any case.
-// A hero who has gone nowhere for STUCK_FRAMES (a wall too high to climb) is
-// ended with the developer key K when the developer keys are on, as a tester
-// would; otherwise it keeps trying. It only presses what a person could press,
+// A hero who has gone nowhere for STUCK_FRAMES (a wall too high to climb), or
+// whose run has lasted MAX_RUN_FRAMES, is ended with the developer key K when
+// the developer keys are on, as a tester would; otherwise it keeps trying. It only presses what a person could press,
 // through the engine's event dispatcher (so a recorded run holds its inputs
 // too); it never touches the game's rules.
 #include "base/Types.h"
@@ -60,6 +60,9 @@ public:
     static constexpr int TOUCH_ID = 9;
     /// Frames without the hero getting one cell further that count as stuck (30 s).
     static constexpr int STUCK_FRAMES = 1800;
+    /// Frames of play after which a run is ended, developer keys on (5 min): the hero
+    /// now rarely dies, and a long soak must still pass through game over and title.
+    static constexpr int MAX_RUN_FRAMES = 18000;
 
     /// Called once per frame before the frame runs.
     void step(int frame);
@@ -102,6 +105,7 @@ private:
     int gameOverFrames_ = 0;  ///< frames of the current game-over screen seen so far
     float bestX_ = 0.f;       ///< furthest the hero got in this run, world units
     int sinceProgress_ = 0;   ///< frames of play since the hero got further than bestX_
+    int runFrames_ = 0;       ///< frames of play in this run (developer keys on)
 };
 
 }  // namespace host

@@ -163,3 +163,21 @@ TEST(RecordReplay, AShortRunNamesTheSeedItWasGivenOrWillUse) {
     EXPECT_LE(seed, after);
     EXPECT_NE(readText(dir.path() + "/run.txt").find("# seed: " + std::to_string(seed) + "\n"), std::string::npos);
 }
+
+namespace {
+
+// A hero who no longer dies would hold a soak in one run for ever: with the developer keys on,
+// the scripted player ends a run once it has lasted five minutes, and the next one starts.
+TEST(RecordReplay, WithDeveloperKeysTheScriptedPlayerEndsAFiveMinuteRun) {
+    TempDir dir;
+    RunResult r = runHost("--headless --autoplay --dev-keys --frames 19500 --seed 4 --save " + dir.path() + "/a.db");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    rapidjson::Document d;
+    d.Parse(r.summaryLine.c_str());
+    ASSERT_TRUE(d.IsObject()) << r.out;
+    EXPECT_TRUE(hasState(d, "game_over")) << r.summaryLine;
+    EXPECT_EQ(d["runs"].GetInt(), 2) << r.summaryLine;
+    EXPECT_EQ(d["allocs_in_play"].GetInt(), 0) << r.summaryLine;
+}
+
+}  // namespace
