@@ -26,10 +26,15 @@
 #include "gl/GLWindow.h"
 #include "ui/BlinkingButton.h"
 #include "ui/TitleLayer.h"
+#include "support/GameScene.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+using gamescene::dispatcher;
+using gamescene::frames;
+using gamescene::framesUntil;
+using gamescene::kDt;
+using gamescene::replaceValue;
 
 /// The gameplay scene built from the shipped data with a chosen control scheme.
 class GameTouchTest : public ::testing::Test {
@@ -55,12 +60,8 @@ protected:
         replaceValue(text, "\"gameplay_type\":", std::to_string(scheme));
         // A camera spring stiff enough to keep up with the demo, so the world streams under the hero.
         replaceValue(text, "\"camera_force_coef\":", "5.0");
-        ASSERT_TRUE(eng::FileUtils::writeFileAtomic((dataDir / "gamedata.json").string(), text));
-        Gamedata::getInstance()->initFromText(text);
+        ASSERT_NO_FATAL_FAILURE(gamescene::useGameData(dataDir, text, savedPaths));
         ASSERT_EQ(Gamedata::getInstance()->getGameplayData()->getGameplayType(), scheme);
-
-        savedPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().setSearchPaths({dataDir.string(), RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
         eng::setLogSink([this](const std::string& line) { lines.push_back(line); }, true);
         eng::Director::getInstance()->runWithScene(Game::createScene());
         eng::Director::getInstance()->mainLoop(0.f);
@@ -82,22 +83,6 @@ protected:
         ASSERT_EQ(game->getAimTouch(), nullptr);
     }
 
-    static void replaceValue(std::string& text, const std::string& key, const std::string& value) {
-        const size_t at = text.find(key);
-        ASSERT_NE(at, std::string::npos) << key;
-        text.replace(at, text.find(',', at) - at, key + " " + value);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop(kDt);
-    }
-    bool framesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            frames(1);
-            if (done()) return true;
-        }
-        return false;
-    }
-    static eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
     eng::Vec2 worldOffset() const { return game->getWorldLayer()->getPosition(); }
     /// Where the gun's straight-ahead point is this frame (world units).
     eng::Vec2 ahead() const {

@@ -32,10 +32,15 @@
 #include "player/PlayerCamera.h"
 #include "ui/TitleLayer.h"
 #include "vehicles/TitleCopter.h"
+#include "support/GameScene.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+using gamescene::dispatcher;
+using gamescene::frames;
+using gamescene::framesUntil;
+using gamescene::kDt;
+using gamescene::replaceValue;
 
 class GameFlowTest : public ::testing::Test {
 protected:
@@ -52,12 +57,7 @@ protected:
         const size_t at = text.find(key);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, text.find(',', at) - at, key + " 5.0");
-        ASSERT_TRUE(eng::FileUtils::writeFileAtomic((dataDir / "gamedata.json").string(), text));
-        // Loaded here: the game data, once loaded, stays for the program's life.
-        Gamedata::getInstance()->initFromText(text);
-
-        savedPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().setSearchPaths({dataDir.string(), RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
+        ASSERT_NO_FATAL_FAILURE(gamescene::useGameData(dataDir, text, savedPaths));
         eng::setLogSink([](const std::string&) {}, true);
         eng::Director::getInstance()->runWithScene(Game::createScene());
         eng::Director::getInstance()->mainLoop(0.f);
@@ -72,16 +72,6 @@ protected:
         eng::clearLogSink();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop(kDt);
-    }
-    bool framesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            frames(1);
-            if (done()) return true;
-        }
-        return false;
     }
     void tap(const eng::Vec2& at = eng::Vec2(700.f, 500.f)) {
         eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();

@@ -34,10 +34,15 @@
 #include "ui/ProgressBar.h"
 #include "ui/TitleLayer.h"
 #include "weapons/Gun.h"
+#include "support/GameScene.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+using gamescene::dispatcher;
+using gamescene::frames;
+using gamescene::framesUntil;
+using gamescene::kDt;
+using gamescene::replaceValue;
 
 /// The smallest box holding both.
 eng::Rect unite(const eng::Rect& a, const eng::Rect& b) {
@@ -82,10 +87,7 @@ protected:
             ASSERT_NE(first, std::string::npos);
             text.replace(first, text.find(',', first) - first, ammo + " " + std::to_string(startingAmmo));
         }
-        ASSERT_TRUE(eng::FileUtils::writeFileAtomic((dataDir / "gamedata.json").string(), text));
-        Gamedata::getInstance()->initFromText(text);
-        savedPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().setSearchPaths({dataDir.string(), RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
+        ASSERT_NO_FATAL_FAILURE(gamescene::useGameData(dataDir, text, savedPaths));
         eng::setLogSink([](const std::string&) {}, true);
         eng::Director::getInstance()->runWithScene(Game::createScene());
         eng::Director::getInstance()->mainLoop(0.f);
@@ -106,17 +108,6 @@ protected:
         ASSERT_EQ(game->getState(), Game::GAME_STATE_PLAYING);
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop(kDt);
-    }
-    bool framesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            frames(1);
-            if (done()) return true;
-        }
-        return false;
-    }
-    static eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
     /// Shown, and every parent up to the scene shown.
     static bool onScreen(const eng::Node* n) {
         for (; n; n = n->getParent())

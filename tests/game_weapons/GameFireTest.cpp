@@ -19,10 +19,15 @@
 #include "ui/GameOver.h"
 #include "ui/TitleLayer.h"
 #include "weapons/BulletsPool.h"
+#include "support/GameScene.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
+using gamescene::dispatcher;
+using gamescene::frames;
+using gamescene::framesUntil;
+using gamescene::kDt;
+using gamescene::replaceValue;
 constexpr int kFinger = 5;
 
 class GameFireTest : public ::testing::Test {
@@ -47,16 +52,6 @@ protected:
         eng::Director::getInstance()->reset();
         eng::FileUtils::getInstance().setSearchPaths(savedPaths);
         eng::clearLogSink();
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) eng::Director::getInstance()->mainLoop(kDt);
-    }
-    bool framesUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            frames(1);
-            if (done()) return true;
-        }
-        return false;
     }
     eng::EventDispatcher* input() { return eng::Director::getInstance()->getEventDispatcher(); }
     /// Past the title's cover, Play, and the landing: the hero runs.
