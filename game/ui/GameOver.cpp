@@ -10,6 +10,7 @@
 #include "base/Log.h"
 #include "platform/LeaderboardManager.h"
 #include "progression/ScoreInfo.h"
+#include "progression/StatsManager.h"
 #include "state/AdsInfo.h"
 #include "state/CoinsInfo.h"
 #include "state/GameInfo.h"
@@ -104,8 +105,9 @@ void GameOver::display(b2World* world) {
     scoreLabel_ = makeLabel("Score : " + std::to_string(score->getScore()), scoreY);
     bestScoreLabel_ = makeLabel("High score : " + std::to_string(score->getMaxScore()), scoreY - BEST_BELOW_SCORE);
 
-    // 6. The missions are not built yet, and the statistics only count for now
-    // (they have neither a save nor a per-run reset): only the coins are saved again.
+    // 6. The run's statistics were saved by the game over: their run counts start
+    // again (the missions are not built yet); the coins are saved again.
+    StatsManager::getInstance()->resetStats();
     coins->saveCoins();
 
     // 7. (The three current missions' views join with the missions.)

@@ -1,8 +1,9 @@
 #pragma once
 // The screen shown over the gameplay scene when a run ends. Showing it closes
 // the run's bookkeeping (best score and coins are saved, the run counts for
-// the rewarded-video pacing, the player state is written), shows the score and
-// the best score, and offers three buttons: options, leaderboard and start.
+// the rewarded-video pacing, the player state is written, the statistics' run
+// counts start again), shows the score and the best score, and offers three
+// buttons: options, leaderboard and start.
 // Start calls the restart call-back (the gameplay scene goes back to its title).
 //
 // Game creates it once, hidden, above the game (z-order 100), and calls
