@@ -181,6 +181,12 @@ bool Game::init() {
     jumpTouch = nullptr;
     seedRandom();
 
+    // 7. The statistics kept from earlier runs; every kind exists from now on, so
+    // counting in play never creates one.
+    StatsManager* stats = StatsManager::getInstance();
+    stats->loadStats();
+    for (int type = Stat::STAT_KILL_ENNEMIS; type <= Stat::STAT_DESTROY_TILE; ++type) stats->getStat(type);
+
     // 8. Physics world and its contact listener.
     world = PhysicWorld::create(b2Vec2(0.f, -50.f));
     contactsListener = new ContactsListener();
@@ -430,14 +436,15 @@ void Game::updateGameOver(float dt) {
     if (!gameOverLayer->isVisible()) {
         // First frame of the game over (display makes the screen visible, so this
         // runs once per game over): the hero's body stops, the enemies stop aiming
-        // at him, the autotile cache is saved and the screen shows the results.
-        // The statistics only count for now: they have no save yet.
+        // at him, the statistics and the autotile cache are saved and the screen
+        // shows the results.
         player->getPhysic()->reset();
         scroller->gameOver();
         inGameLayer->minimize();
         // Everything the game over saves goes to the store as one transaction: a kill
         // in the middle leaves the last run's saves whole.
         eng::KeyValueStore::Batch saves;
+        StatsManager::getInstance()->saveStats();
         if (TileData* tiles = Gamedata::getInstance()->getTileData()) tiles->saveSurroundingToTileIds();
         gameOverLayer->display(world);
     }

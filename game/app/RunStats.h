@@ -33,6 +33,12 @@ struct RunStats {
     /// Mean forward speed over the counted frames, units per second (0 before any).
     double runSpeedMean() const { return playSeconds > 0.0 ? runDistance / playSeconds : 0.0; }
 
+    /// Enemies killed, by kind (Ennemy::ENNEMY_TYPE 1 to 4; index 0 unused).
+    static constexpr int ENEMY_KINDS = 5;
+    int enemiesKilled[ENEMY_KINDS] = {};
+    /// Life points the hero lost, whatever took them (bullets, blasts, holes).
+    int livesLost = 0;
+
     int shots = 0;       ///< projectiles the hero fired
     int explosions = 0;  ///< blasts of grenades and rockets set off
 

@@ -9,3 +9,13 @@ void Blood::eraseBloodFromTile(float x, float y, int size) {
     (void)y;
     (void)size;  // no splat exists yet
 }
+
+bool Blood::start(float x, float y, float width, float height, int count) {
+    (void)x;
+    (void)y;
+    (void)width;
+    (void)height;
+    (void)count;
+    ++spurts_;
+    return false;
+}

@@ -22,10 +22,20 @@ public:
     virtual void reset();
     /// Hides the splats strictly inside the square of side `size` pixels centred on (x, y).
     virtual void eraseBloodFromTile(float x, float y, int size);
+    /// The direction of the next spurt, degrees from straight up towards the right.
+    virtual void shootAngle(float degrees) { angle_ = degrees; }
+    /// A spurt of `count` drops from the rectangle (x, y, width, height), pixels.
+    /// False when no drop flew (none exists yet: the spurt is only counted).
+    virtual bool start(float x, float y, float width, float height, int count);
     int getCount() const { return count_; }
+    float getAngle() const { return angle_; }
+    /// Spurts asked for since construction.
+    int getSpurts() const { return spurts_; }
 
 private:
     [[maybe_unused]] eng::Node* layer_;
     [[maybe_unused]] b2World* world_;
     int count_;
+    float angle_ = 0.f;
+    int spurts_ = 0;
 };

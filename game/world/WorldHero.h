@@ -1,6 +1,6 @@
 #pragma once
-// What the world (ground blocks, chunk layers, the streamer and the camera)
-// reads of the hero. The Player implements it; tests drive the world with a
+// What the world (ground blocks, chunk layers, the streamer, the camera and
+// the enemies) reads of the hero. The Player implements it; tests drive the world with a
 // stand-in. Kept narrow on purpose: the world never steers the hero.
 #include "base/Types.h"
 
@@ -26,4 +26,6 @@ public:
     virtual ExplosiveSensor* getHeroFallSensor() = 0;
     /// Kind of the vehicle ridden (1 jetpack, 2 motorbike, 3 jeep), 0 on foot.
     virtual int getHeroVehicleKind() = 0;
+    /// True while the hero hangs under the title's helicopter (nobody may spot him then).
+    virtual bool isHeroDemoMode() { return false; }
 };

@@ -34,6 +34,13 @@ public:
     void collided(int, Collider*, int) override {}
     int getCollisionType() override { return COLLISION_ENEMY; }
     bool isCollisionActive() override { return alive_; }
+    void appendToPosition(float, float) override {}
+    const eng::Vec2& getRealPosition() override { return position_; }
+    void update(float) override {}
+    bool canRespawn() override { return false; }
+
+private:
+    eng::Vec2 position_;
 };
 
 class TestElement : public Element {
