@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/RunStats.h"
+#include "enemies/Ennemy.h"
 #include "player/Player.h"
 #include "progression/ScoreInfo.h"
 #include "state/CoinsInfo.h"
@@ -121,7 +122,15 @@ std::string RunSummary::toJson() const {
                   stats.runSpeedMean(), stats.stallSeconds, stats.playSeconds);
     char weapons[64];
     std::snprintf(weapons, sizeof weapons, ",\"shots\":%d,\"explosions\":%d", stats.shots, stats.explosions);
-    return std::string(buf) + run + weapons + "}";
+    // The fights: kills by enemy kind (the kinds' values index the counts) and the hero's lost lives.
+    char fights[192];
+    std::snprintf(fights, sizeof fights,
+                  ",\"enemies_killed\":{\"soldier\":%d,\"kamikaze\":%d,\"robot\":%d,\"flying_robot\":%d},"
+                  "\"lives_lost\":%d",
+                  stats.enemiesKilled[Ennemy::ENNEMY_HUMAN], stats.enemiesKilled[Ennemy::ENNEMY_KAMIKAZE],
+                  stats.enemiesKilled[Ennemy::ENNEMY_ROBOT], stats.enemiesKilled[Ennemy::ENNEMY_FLYING_ROBOT],
+                  stats.livesLost);
+    return std::string(buf) + run + weapons + fights + "}";
 }
 
 }  // namespace host

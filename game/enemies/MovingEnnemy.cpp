@@ -6,6 +6,7 @@
 #include "SkeletonNode.h"
 #include "2d/Sprite.h"
 #include "app/RunStats.h"
+#include "base/Log.h"
 #include "data/ObjectData.h"
 #include "physics/ExplosiveSensor.h"
 #include "physics/FixtureUserData.h"
@@ -127,7 +128,11 @@ void MovingEnnemy::initEnnemy(float x, float y, const EnnemiData* data) {
     if (data) {
         life_ = data->getLife();
         bulletForce_ = static_cast<float>(data->getBulletForce());
-        skeleton_->setSkin(data->getSkin());
+        // A record naming a skin the skeleton lacks keeps the one shown (said once per run of the game).
+        skel::Skeleton* skeleton = skeleton_->getSkeleton();
+        if (skeleton && skeleton_->getSkinName() != data->getSkin() && !skeleton->setSkin(data->getSkin()))
+            ENG_LOG_REPEATED_WARNING("enemy record %d: skin \"%s\" is not in its skeleton, the last skin is kept",
+                                     data->getId(), data->getSkin().c_str());
     }
     physic_->setCollisionFilter(static_cast<unsigned short>(collisionType_), MASK_ENEMY);
     spawnPosition_ = eng::Vec2(x, y);

@@ -12,6 +12,7 @@
 #include "effects/Blood.h"
 #include "effects/Explosion.h"
 #include "enemies/EnnemisPool.h"
+#include "enemies/Ennemy.h"
 #include "io/TMXMap.h"
 #include "mapobjects/BoxesPool.h"
 #include "mapobjects/CollectableCoinsPool.h"
@@ -455,7 +456,16 @@ void ScrollableLayer::spawnObjects() {
         d.spawned = true;
         const EnnemisData* table = data->getEnnemisData();
         const EnnemiData* record = table ? table->getEnnemiData(d.id) : nullptr;
-        if (!record) continue;
+        if (!record) {
+            ENG_LOG_REPEATED_WARNING("chunk %s: enemy object %d names no \"ennemis\" record, skipped",
+                                     chunkName_.c_str(), d.id);
+            continue;
+        }
+        if (record->getType() < Ennemy::ENNEMY_HUMAN || record->getType() > Ennemy::ENNEMY_KAMIKAZE) {
+            ENG_LOG_REPEATED_WARNING("chunk %s: enemy record %d has kind %d, which no enemy has (1 to 4), skipped",
+                                     chunkName_.c_str(), d.id, record->getType());
+            continue;
+        }
         int n = record->getMaxRandSpawnCount();
         int copies = n <= 0 ? n + 1 : 1 + (int)(lrand48() % n);
         for (int i = 0; i < copies; ++i) {

@@ -46,7 +46,8 @@ void runWith(const std::string& weapon, Summary& s) {
 }
 
 // The same run with the starting gun and with the grenade launcher: the gun's shots break a few
-// blocks and set nothing off; the launcher's grenades explode and blast many more away.
+// blocks (the only blasts are the grenadiers' grenades); the launcher's grenades explode and blast
+// many more away.
 TEST(WeaponFlag, AGrenadeLauncherRunSetsOffBlastsThatBreakTheGround) {
     Summary gun, launcher;
     runWith("", gun);
@@ -56,8 +57,7 @@ TEST(WeaponFlag, AGrenadeLauncherRunSetsOffBlastsThatBreakTheGround) {
         ASSERT_TRUE(s->d.IsObject()) << s->out;
         EXPECT_GT(s->d["shots"].GetInt(), 0) << s->out;
     }
-    EXPECT_EQ(gun.d["explosions"].GetInt(), 0);
-    EXPECT_GT(launcher.d["explosions"].GetInt(), 0) << launcher.out;
+    EXPECT_GT(launcher.d["explosions"].GetInt(), gun.d["explosions"].GetInt()) << launcher.out;
     EXPECT_GT(launcher.d["blocks_destroyed"].GetInt(), gun.d["blocks_destroyed"].GetInt()) << launcher.out;
 }
 
