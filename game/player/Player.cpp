@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "SkeletonNode.h"
+#include "actions/ActionInterval.h"
 #include "app/Director.h"
+#include "app/GameSounds.h"
 #include "app/RunStats.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
@@ -17,11 +19,15 @@
 #include "events/FrameFreezeEvent.h"
 #include "physics/ExplosiveSensor.h"
 #include "physics/PhysicNode.h"
+#include "player/AutoAim.h"
 #include "player/PlayerCamera.h"
+#include "progression/ScoreInfo.h"
 #include "state/GameInfo.h"
 #include "state/PlayerInfo.h"
 #include "weapons/Bullet.h"
+#include "weapons/Grenade.h"
 #include "weapons/Gun.h"
+#include "world/ExplosiveCarrier.h"
 
 const std::string Player::ANIME_SLICE = "slice";
 const std::string Player::ANIME_DEMO = "on_ladder_loop";
@@ -67,8 +73,15 @@ constexpr float GUN_OFFSET_Y = 30.f;
 constexpr int DEATH_FREEZE_FRAMES = 10;
 constexpr int DEATH_FREEZE_DELAY = 20;
 constexpr const char* ORIENTATION_BONE = "orientation";
-// The angle every shot leaves at while no enemy is in sight: straight ahead, radians.
-constexpr float STRAIGHT_AHEAD = 3.14159265f / 2.f;
+// Radians to degrees as the game has always turned them.
+constexpr float DEGREES_PER_RADIAN = 180.f / 3.14159f;
+// The arms at rest point straight ahead: an aim at angle a (radians from straight up)
+// turns them by 90 - a in degrees.
+constexpr float ARMS_AHEAD_DEGREES = 90.f;
+// A hit's blood: the spurt's rectangle (pixels) and its drops, BLOOD_DROPS + 0..BLOOD_EXTRA - 1.
+constexpr float BLOOD_SIZE = 40.f;
+constexpr int BLOOD_DROPS = 10;
+constexpr int BLOOD_EXTRA = 10;
 // The unused argument every gun of the game is built with.
 constexpr int GUN_UNUSED = 20;
 
@@ -120,6 +133,16 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
     fallSensor_ = new ExplosiveSensor(physic_, this, ExplosiveSensor::DEFAULT_LIFETIME, landingClip_, LANDING_RADIUS,
                                       LANDING_POWER, false);
 
+    static_assert(AIM_KINDS == Bullet::BULLET_TYPE_COUNT, "one aim slot per projectile kind");
+    defaultAim_ = new AutoAim(layer, world, true);
+    aimsByType_[Bullet::BULLET_GRENADE_LAUNCHED] = new GrenadeLauncherAutoAim(layer, world);
+    aimsByType_[Bullet::BULLET_ROCKET] = new AutoAim(layer, world, false);
+
+    // One blink for the life of the hero: every hit runs it again from its start.
+    blink_ = eng::RepeatForever::create(
+        eng::Sequence::create({eng::FadeOut::create(BLINK_FADE_TIME), eng::FadeIn::create(BLINK_FADE_TIME)}));
+    blink_->retain();
+
     // The entity books each one-shot name the first time it plays; book them
     // all now so that a run never allocates for its first jump, fall or shot.
     std::vector<std::string> bodyShots = {ANIME_JUMP, ANIME_JUMP_DOWN, ANIME_DEAD_BULLETS};
@@ -141,6 +164,13 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
 }
 
 Player::~Player() {
+    if (skeleton_) skeleton_->stopAllActions();
+    if (blink_) blink_->release();
+    delete defaultAim_;
+    for (AutoAim*& aim : aimsByType_) {
+        delete aim;
+        aim = nullptr;
+    }
     delete fallSensor_;
     delete gun_;
     if (landingClip_) {
@@ -234,6 +264,17 @@ void Player::reset() {
     knifeTimer_ = 0.f;
     setShootOrientation(0.f);
     shootAnimeName_.clear();
+    blastsThisFrameCount_ = 0;
+
+    // No ambiance names crosshairs of its own yet: every aim shows the default one.
+    defaultAim_->setDefaultCrosshair();
+    defaultAim_->reset();
+    for (AutoAim* aim : aimsByType_) {
+        if (!aim) continue;
+        aim->setDefaultCrosshair();
+        aim->reset();
+    }
+    lastAim_ = nullptr;
 
     // On foot from the start (vehicles are given back to their pool once they exist).
     currentVehicle_ = nullptr;
@@ -258,6 +299,7 @@ void Player::setDemoMode(bool demo) {
 }
 
 void Player::update(float dt) {
+    blastsThisFrameCount_ = 0;  // contacts of this frame come after this update
     SpineEntity::update(dt);
     applyShootOrientation();
 
@@ -287,11 +329,13 @@ void Player::update(float dt) {
     }
     if (knifeTimer_ > 0.f) knifeTimer_ -= dt;
 
+    aimEnnemy(dt);
+
     timeSinceJump_ += dt;
 
     if (!shootAnimeName_.empty() && hasAnimeEnded(shootAnimeName_)) setShootOrientation(0.f);
 
-    if (getPositionY() < FALL_DEATH_Y) life_ = 0;  // fell into a hole
+    if (getPositionY() < FALL_DEATH_Y) lowerLife(0);  // fell into a hole
 
     const PlayerData& data = playerData();
     if (physic_->isFalling() && state_ != PLAYER_FALLING && state_ != PLAYER_CLIMBING && state_ != PLAYER_DYING) {
@@ -355,15 +399,47 @@ void Player::startJump() {
 
 void Player::endJump() {}
 
+AutoAim* Player::getAutoAim() {
+    if (!currentWeapon_) return nullptr;
+    const int type = currentWeapon_->getBulletType();
+    if (Bullet::isBulletType(type) && aimsByType_[type]) return aimsByType_[type];
+    return defaultAim_;
+}
+
+const AutoAim* Player::getAutoAim() const { return const_cast<Player*>(this)->getAutoAim(); }
+
+void Player::aimEnnemy(float dt) {
+    AutoAim* aim = getAutoAim();
+    if (aim != lastAim_ && lastAim_) lastAim_->reset();
+    lastAim_ = aim;
+    if (!aim) return;
+    if (state_ == PLAYER_DYING || life_ <= 0) {
+        aim->reset();
+        return;
+    }
+    // While riding, the vehicle's guns read this same aim.
+    aim->update(dt, currentWeapon_ != nullptr, getGunYOffset(), physic_, enemiesPool_);
+    if (currentWeapon_) setShootOrientation(ARMS_AHEAD_DEGREES - aim->getShootAngle() * DEGREES_PER_RADIAN);
+}
+
 void Player::fireGun(const eng::Vec2& target) {
-    // Vehicles and the knife of an empty gun join with the vehicles and the enemies.
-    if (state_ == PLAYER_DYING || !currentWeapon_) return;
+    if (state_ == PLAYER_DYING) return;
+    // A vehicle's gun takes the shot first once the hero rides one.
+    AutoAim* aim = getAutoAim();
+    if (!aim || !currentWeapon_) return;
     const WeaponDescriptor& weapon = *currentWeapon_;
+    const float angle = aim->getShootAngle();
     gun_->setGunSound(weapon.getSoundName());
-    if (gun_->getAmmoCount() == 0) return;
+
+    if (gun_->getAmmoCount() == 0) {
+        // Out of ammunition: the knife.
+        if (getCurrentAnime(1) != ANIME_SLICE) displayAnimation(1, ANIME_SLICE, false);
+        knifeTimer_ = KNIFE_TIME;
+        return;
+    }
 
     const eng::Vec2 body = physic_->getPosition();
-    if (!gun_->shoot(body.x + getGunXOffset(), body.y + getGunYOffset(), STRAIGHT_AHEAD, weapon.getId(),
+    if (!gun_->shoot(body.x + getGunXOffset(), body.y + getGunYOffset(), angle, weapon.getId(),
                      static_cast<float>(weapon.getBulletForce()), weapon.getBulletType(), bulletsPerShot(), false))
         return;
     RunStats::get().shots += gun_->getLastShotCount();
@@ -387,15 +463,71 @@ float Player::getGunYOffset() const {
     return currentWeapon_ ? currentWeapon_->getBulletOffset().y + GUN_OFFSET_Y : GUN_OFFSET_Y;
 }
 
+void Player::lowerLife(int life) {
+    if (life < 0) life = 0;
+    if (life >= life_) return;
+    RunStats::get().livesLost += life_ - life;
+    life_ = life;
+}
+
+void Player::bleed(float degrees) {
+    if (!blood_) return;
+    const eng::Vec2 at = physic_->getPosition();
+    blood_->shootAngle(degrees);
+    blood_->start(at.x, at.y, BLOOD_SIZE, BLOOD_SIZE, BLOOD_DROPS + static_cast<int>(lrand48() % BLOOD_EXTRA));
+}
+
+void Player::decLife(Bullet* bullet) {
+    if (invincibilityTimer_ > 0.f) return;
+    invincibilityTimer_ = INVINCIBILITY_TIME;
+    skeleton_->stopAllActions();
+    skeleton_->setOpacity(255);
+    BaseEvent flash(BaseEvent::WHITE_FLASH);
+    flash.dispatch();
+
+    lowerLife(life_ - 1);
+    // Blinks until the invincibility runs out (update stops it).
+    if (life_ > 0) skeleton_->runAction(blink_);
+
+    if (GameInfo* info = GameInfo::getInstance())
+        if (ScoreInfo* score = info->getScoreInfo()) score->resetCombo();
+
+    bleed(bullet ? bullet->getShootAngle() * DEGREES_PER_RADIAN : 0.f);
+    die();
+}
+
+bool Player::blastCountedThisFrame(const ExplosiveSensor* sensor) {
+    for (int i = 0; i < blastsThisFrameCount_; ++i)
+        if (blastsThisFrame_[i] == sensor) return true;
+    if (blastsThisFrameCount_ < MAX_BLASTS_PER_FRAME) blastsThisFrame_[blastsThisFrameCount_++] = sensor;
+    return false;
+}
+
+void Player::checkExplosion(ExplosiveSensor* sensor) {
+    if (!sensor || sensor->getState() != ExplosiveSensor::STATE_EXPLODING) return;
+    // His main and front circles both touch a blast: it hurts once a frame.
+    if (blastCountedThisFrame(sensor)) return;
+    const eng::Vec2 at = physic_->getPosition();
+    const float power = sensor->getPower(at);
+    // The whole part of what is left (towards 0), and never below 0 however strong the blast.
+    const float left = static_cast<float>(life_) - power;
+    lowerLife(left > 0.f ? static_cast<int>(left) : 0);
+    BaseEvent flash(BaseEvent::WHITE_FLASH);
+    flash.dispatch();
+    const eng::Vec2 from = sensor->getPosition();
+    bleed(std::atan2(at.x - from.x, at.y - from.y) * DEGREES_PER_RADIAN);
+    die();
+}
+
 void Player::kill() {
-    life_ = 0;
+    lowerLife(0);
     die();
 }
 
 void Player::die() {
     if (life_ > 0 || state_ == PLAYER_DYING) return;
     displayAnimation(0, ANIME_DEAD_BULLETS, false);
-    eng::AudioEngine::getInstance().playEffect("die_hero.wav");
+    eng::AudioEngine::getInstance().playEffect(GameSounds::HERO_DEATH);
     physic_->setCollisionFilter(COLLISION_PLAYER, MASK_PLAYER_DYING);
     dyingPush_ = currentPush_;
     state_ = PLAYER_DYING;
@@ -449,14 +581,17 @@ void Player::applyShootOrientation() {
 
 void Player::collided(int ownFixtureId, Collider* other, int otherFixtureId) {
     if (demoMode_ || !other) return;
+    // Once he rides, the vehicle takes every contact as it comes.
     switch (other->getCollisionType()) {
         case COLLISION_GROUND:
         case COLLISION_ELEMENT:
             groundContact(ownFixtureId, other, otherFixtureId);
             break;
         case COLLISION_ENEMY:
-            // Landing on an enemy after the demo also sets off the landing explosion.
-            if (state_ != PLAYER_DYING) explodeFirstLanding();
+            enemyContact(ownFixtureId, other, otherFixtureId);
+            break;
+        case COLLISION_ENEMY_BULLET:
+            enemyBulletContact(other, otherFixtureId);
             break;
         default:
             break;
@@ -468,7 +603,11 @@ void Player::groundContact(int ownFixtureId, Collider* other, int otherFixtureId
     // The hero's own blast reaching the ground is not the hero touching it.
     if (ownFixtureId == EXPLOSION_SENSOR_FIXTURE) return;
     explodeFirstLanding();
-    if (other->getCollisionType() == COLLISION_ELEMENT && otherFixtureId == EXPLOSION_SENSOR_FIXTURE) return;
+    if (otherFixtureId == EXPLOSION_SENSOR_FIXTURE) {
+        // A barrel's or a mine's blast: no ground to land on.
+        if (auto* explosive = dynamic_cast<ExplosiveCarrier*>(other)) checkExplosion(explosive->getSensor());
+        return;
+    }
 
     if (ownFixtureId == FRONT_FIXTURE) {
         if (playerData().getAutoClimb() && state_ != PLAYER_JUMPING && timeSinceJump_ > JUMP_GUARD_TIME) {
@@ -480,6 +619,43 @@ void Player::groundContact(int ownFixtureId, Collider* other, int otherFixtureId
         return;
     }
     if (state_ != PLAYER_CLIMBING && state_ != PLAYER_RUNNING && timeSinceJump_ > JUMP_GUARD_TIME) run();
+}
+
+void Player::enemyContact(int ownFixtureId, Collider* other, int otherFixtureId) {
+    // The hero's own landing blast reaching an enemy is the enemy's business.
+    if (ownFixtureId == EXPLOSION_SENSOR_FIXTURE) return;
+    const bool dying = state_ == PLAYER_DYING;
+    // A kamikaze's blast hurts; touching any other part of an enemy is a knife's slice
+    // (the enemy decides by itself what the touch does to it).
+    ExplosiveCarrier* blast =
+        otherFixtureId == EXPLOSION_SENSOR_FIXTURE ? dynamic_cast<ExplosiveCarrier*>(other) : nullptr;
+    if (!dying && !firstLanding_ && blast)
+        checkExplosion(blast->getSensor());
+    else
+        knife();
+    // Landing on an enemy after the demo also sets off the landing explosion.
+    if (!dying) explodeFirstLanding();
+}
+
+void Player::knife() {
+    setShootOrientation(0.f);
+    if (getCurrentAnime(1) == ANIME_SLICE) return;
+    displayAnimation(1, ANIME_SLICE, false);
+    eng::AudioEngine::getInstance().playEffect((lrand48() % 2) ? KNIFE_SOUND_B : KNIFE_SOUND_A);
+}
+
+void Player::enemyBulletContact(Collider* other, int otherFixtureId) {
+    if (state_ == PLAYER_DYING) return;
+    // A grenade or a rocket hurts by its blast alone, while it goes off.
+    if (auto* grenade = dynamic_cast<Grenade*>(other)) {
+        ExplosiveSensor* sensor = grenade->getSensor();
+        if (otherFixtureId == EXPLOSION_SENSOR_FIXTURE && sensor &&
+            sensor->getState() == ExplosiveSensor::STATE_EXPLODING)
+            decLife(grenade);
+        return;
+    }
+    decLife(dynamic_cast<Bullet*>(other));
+    eng::logDebug("collision with bullet life : %d", life_);
 }
 
 void Player::notify(BaseEvent& event) {

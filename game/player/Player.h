@@ -5,6 +5,11 @@
 // movement state machine with the impulses and speed caps it applies, the demo
 // mode of the title screen (hanging under the helicopter while the world
 // scrolls by), landing and climbing from contacts, and death by falling.
+// And the hero in a fight: his aims (AutoAim) turn his arms towards the enemy
+// they find and give his gun its angle; an empty gun knifes; enemy bullets cost
+// a life each unless he is still blinking from the last one (1.5 s); every
+// frame in a blast costs (radius - distance) x factor, whatever the blinking;
+// life never goes below 0.
 //
 // Units: positions in world pixels; speeds and speed caps in metres per
 // second; forces are Box2D impulses applied once per frame (the player data's
@@ -23,9 +28,12 @@
 #include "world/WorldHero.h"
 
 namespace eng {
+class Action;
 class Node;
-}
+}  // namespace eng
+class AutoAim;
 class Blood;
+class Bullet;
 class BulletsPool;
 class EnnemisPool;
 class ExplosiveSensor;
@@ -80,6 +88,17 @@ public:
     static constexpr int LANDING_CLIP_FRAMES = 18;
     static constexpr float LANDING_CLIP_RATE = 30.f;
     static constexpr float LANDING_CLIP_SCALE = 4.f;
+    /// After a bullet's hit, further bullets do nothing for this long, seconds.
+    static constexpr float INVINCIBILITY_TIME = 1.5f;
+    /// How long a slice of the knife lasts, seconds.
+    static constexpr float KNIFE_TIME = 0.5f;
+    /// The blink while invincible: fade out, then in, each this long, seconds.
+    static constexpr float BLINK_FADE_TIME = 0.15f;
+    /// Most blasts that can hurt him in one frame (each counts once a frame).
+    static constexpr int MAX_BLASTS_PER_FRAME = 8;
+    /// The knife's two sounds (one of them at random) and the death's.
+    static constexpr const char* KNIFE_SOUND_A = "knife_hit2.wav";
+    static constexpr const char* KNIFE_SOUND_B = "knife_hit3.wav";
 
     /// The hero on `layer` (the world layer) in `world`. The pools may be null
     /// while the systems that own them are not built.
@@ -102,10 +121,20 @@ public:
     bool isDemoMode() const { return demoMode_; }
 
     /// Every frame the fire input is held, at `target` (world pixels): the gun fires the
-    /// current weapon straight ahead at muzzle height (where every aim points while no
-    /// enemy is in sight), the arms play the weapon's shot when the target is ahead, and
-    /// the camera shakes. Nothing while dying, without a weapon or with an empty gun.
+    /// current weapon at the angle of its aim, the arms play the weapon's shot when the
+    /// target is ahead, and the camera shakes. An empty gun knifes instead (the slice on
+    /// the arms, KNIFE_TIME on the knife timer, nothing fired). Nothing while dying or
+    /// without a weapon.
     void fireGun(const eng::Vec2& target);
+    /// Once a frame from update (not in the demo): the aim of the current weapon searches
+    /// and the arms turn to its angle. The aim that stops being used, and the aim of a
+    /// dying or dead hero, are reset.
+    void aimEnnemy(float dt);
+    /// The aim of the current weapon: the grenade launcher's for launched grenades, the
+    /// one without spread for rockets, else the default one with spread; null without a
+    /// weapon.
+    AutoAim* getAutoAim();
+    const AutoAim* getAutoAim() const;
     /// The hero's gun (its values are the current weapon's).
     Gun* getGun() const { return gun_; }
     /// A weapon of the player data, by name, that every run starts with instead of the
@@ -117,6 +146,15 @@ public:
     float getGunXOffset() const;
     float getGunYOffset() const;
 
+    /// An enemy bullet's hit (`bullet` may be null): unless still invincible, one life
+    /// less, INVINCIBILITY_TIME of blinking invincibility, a white flash, the combo ends,
+    /// blood along the bullet's way, and the death when no life is left.
+    void decLife(Bullet* bullet);
+    /// A frame of contact with a blast: while `sensor` explodes, life becomes the whole
+    /// part of (life - its power here), never below 0, whatever the invincibility; a white
+    /// flash, blood away from the blast, and the death when no life is left. One blast
+    /// counts once a frame, however many of his circles it touches.
+    void checkExplosion(ExplosiveSensor* sensor);
     /// Life to 0, then die.
     void kill();
     /// Starts the death when life is 0 or less and he is not already dying.
@@ -137,7 +175,10 @@ public:
     float getSpeedX() const;
     float getSpeedY() const;
     int getLife() const { return life_; }
-    void setLife(int life) { life_ = life; }
+    /// Sets the life as it is (never below 0); no life counts as lost.
+    void setLife(int life) { life_ = life > 0 ? life : 0; }
+    float getInvincibilityTimer() const { return invincibilityTimer_; }
+    float getKnifeTimer() const { return knifeTimer_; }
     int getState() const { return state_; }
     float getTimeSinceJump() const { return timeSinceJump_; }
     float getBaseHeight() const { return baseHeight_; }
@@ -184,6 +225,16 @@ private:
     int bulletsPerShot() const;
     void applyShootOrientation();
     void groundContact(int ownFixtureId, Collider* other, int otherFixtureId);
+    void enemyContact(int ownFixtureId, Collider* other, int otherFixtureId);
+    void enemyBulletContact(Collider* other, int otherFixtureId);
+    /// Life down to `life` (never below 0); what it loses is counted in the run's stats.
+    void lowerLife(int life);
+    /// A spurt of blood from the body towards `degrees` (from straight up towards the right).
+    void bleed(float degrees);
+    /// An enemy touched: the arms slice (once, with a knife sound) unless already slicing.
+    void knife();
+    /// Whether `sensor` has already hurt him in this frame; if not, it is noted.
+    bool blastCountedThisFrame(const ExplosiveSensor* sensor);
 
     int state_ = PLAYER_IDLE;
     int life_ = 0;
@@ -206,12 +257,22 @@ private:
     std::string weaponShootName_; ///< "shoot_" + weapon + "_front" of the current weapon
     Vehicle* currentVehicle_ = nullptr;
 
+    AutoAim* defaultAim_ = nullptr;  ///< owned; with spread
+    /// Owned; the aim of each projectile kind that has its own (null: the default one).
+    static constexpr int AIM_KINDS = 4;  ///< the projectile kinds (Bullet::BULLET_TYPE_COUNT)
+    AutoAim* aimsByType_[AIM_KINDS] = {};
+    AutoAim* lastAim_ = nullptr;  ///< the aim used in the last frame
+    eng::Action* blink_ = nullptr;  ///< retained; run again at every hit
+    /// Blasts that hurt him in this frame (cleared at every update).
+    const ExplosiveSensor* blastsThisFrame_[MAX_BLASTS_PER_FRAME] = {};
+    int blastsThisFrameCount_ = 0;
+
     MovieClip* landingClip_ = nullptr;  ///< retained; a child of the layer
     ExplosiveSensor* fallSensor_ = nullptr;  ///< owned
     Gun* gun_ = nullptr;                     ///< owned
-    [[maybe_unused]] eng::Node* layer_;
+    eng::Node* layer_;
     Blood* blood_;
     VehiclesPool* vehiclesPool_;
-    [[maybe_unused]] EnnemisPool* enemiesPool_;
+    EnnemisPool* enemiesPool_;
     [[maybe_unused]] BulletsPool* bulletsPool_;
 };
