@@ -111,10 +111,19 @@ protected:
 
     /// World, contact queue, hero (reset, on foot, out of demo) and camera.
     void buildHero() {
+        makeWorld();
+        buildHeroInWorld(nullptr, nullptr);
+    }
+    /// The world and its contact queue alone (for things the hero is built with).
+    void makeWorld() {
         world = PhysicWorld::create(b2Vec2(0.f, -50.f));
         contacts = new ContactsListener();
         world->SetContactListener(contacts);
-        player = new Player(layer, world, nullptr, nullptr, nullptr, nullptr);
+    }
+    /// The hero and the camera in the world of makeWorld, with his blood and bullets pool
+    /// (either may be null; both outlive him).
+    void buildHeroInWorld(Blood* blood, BulletsPool* bullets) {
+        player = new Player(layer, world, blood, nullptr, nullptr, bullets);
         camera = PlayerCamera::create(static_cast<eng::Node*>(player));
         camera->retain();
         camera->setOffset();
