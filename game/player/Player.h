@@ -270,7 +270,7 @@ private:
     MovieClip* landingClip_ = nullptr;  ///< retained; a child of the layer
     ExplosiveSensor* fallSensor_ = nullptr;  ///< owned
     Gun* gun_ = nullptr;                     ///< owned
-    eng::Node* layer_;
+    [[maybe_unused]] eng::Node* layer_;
     Blood* blood_;
     VehiclesPool* vehiclesPool_;
     EnnemisPool* enemiesPool_;
