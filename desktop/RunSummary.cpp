@@ -126,10 +126,10 @@ std::string RunSummary::toJson() const {
     char fights[192];
     std::snprintf(fights, sizeof fights,
                   ",\"enemies_killed\":{\"soldier\":%d,\"kamikaze\":%d,\"robot\":%d,\"flying_robot\":%d},"
-                  "\"lives_lost\":%d",
+                  "\"enemy_shots\":%d,\"lives_lost\":%d",
                   stats.enemiesKilled[Ennemy::ENNEMY_HUMAN], stats.enemiesKilled[Ennemy::ENNEMY_KAMIKAZE],
                   stats.enemiesKilled[Ennemy::ENNEMY_ROBOT], stats.enemiesKilled[Ennemy::ENNEMY_FLYING_ROBOT],
-                  stats.livesLost);
+                  stats.enemyShots, stats.livesLost);
     return std::string(buf) + run + weapons + fights + "}";
 }
 

@@ -39,6 +39,7 @@ struct RunStats {
     /// Life points the hero lost, whatever took them (bullets, blasts, holes).
     int livesLost = 0;
 
+    int enemyShots = 0;  ///< projectiles the enemies fired
     int shots = 0;       ///< projectiles the hero fired
     int explosions = 0;  ///< blasts of grenades and rockets set off
 

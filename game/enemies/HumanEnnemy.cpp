@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "SkeletonNode.h"
+#include "app/RunStats.h"
 #include "audio/AudioEngine.h"
 #include "data/Gamedata.h"
 #include "data/ObjectData.h"
@@ -171,7 +172,9 @@ void HumanEnnemy::playDieSound() {
 float HumanEnnemy::getGunRate() const { return gun_->getGunRate(); }
 
 bool HumanEnnemy::firePatternShot(const eng::Vec2& position, float angle, float force, int projectileType) {
-    return gun_->shoot(position.x, position.y, angle, 0, force, projectileType, 1, true);
+    if (!gun_->shoot(position.x, position.y, angle, 0, force, projectileType, 1, true)) return false;
+    ++RunStats::get().enemyShots;
+    return true;
 }
 
 void HumanEnnemy::playPatternAnimation(const std::string& name) { displayAnimation(1, name, false); }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "SkeletonNode.h"
+#include "app/RunStats.h"
 #include "effects/SkeletonExplosion.h"
 #include "physics/PhysicNode.h"
 #include "weapons/Bullet.h"
@@ -42,8 +43,10 @@ void RobotEnnemy::shootTarget() {
     const float aimY = kind_ == ENNEMY_ROBOT ? origin.y : target.y;
     const float angle = std::atan2(aimX - origin.x, aimY - origin.y);
     if (gun_->shoot(body.x + getGunOffsetX(), body.y + getGunOffsetY(), angle, 0, bulletForce_,
-                    Bullet::BULLET_STANDARD, 1, false))
+                    Bullet::BULLET_STANDARD, 1, false)) {
+        ++RunStats::get().enemyShots;
         displayAnimation(1, ANIME_SHOOT, false);
+    }
 }
 
 void RobotEnnemy::deadExplosion(float angle) {

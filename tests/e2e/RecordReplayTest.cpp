@@ -168,9 +168,26 @@ namespace {
 
 // A hero who no longer dies would hold a soak in one run for ever: with the developer keys on,
 // the scripted player ends a run once it has lasted five minutes, and the next one starts.
+// Enemies end most runs well before five minutes; without them (a game data copy whose
+// "ennemis" records are gone) the first run lasts until the developer key ends it.
 TEST(RecordReplay, WithDeveloperKeysTheScriptedPlayerEndsAFiveMinuteRun) {
     TempDir dir;
-    RunResult r = runHost("--headless --autoplay --dev-keys --frames 19500 --seed 4 --save " + dir.path() + "/a.db");
+    {
+        std::ifstream in(std::string(RR_SOURCE_ASSETS) + "/gamedata.json");
+        std::ostringstream peaceful;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find("//") != std::string::npos) continue;
+            peaceful << line << "\n";
+        }
+        std::string text = peaceful.str();
+        const std::size_t start = text.find("\"ennemis\"");
+        const std::size_t end = text.find("\"boxes\"");
+        ASSERT_TRUE(start != std::string::npos && end != std::string::npos && start < end);
+        text.replace(start, end - start, "\"ennemis\": {},\n    ");
+        std::ofstream(dir.path() + "/gamedata.json") << text;
+    }
+    RunResult r = runHost("--headless --autoplay --dev-keys --frames 19500 --seed 4 --assets " + dir.path() +
+                          " --save " + dir.path() + "/a.db");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     rapidjson::Document d;
     d.Parse(r.summaryLine.c_str());

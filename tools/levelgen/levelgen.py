@@ -109,12 +109,12 @@ HARD_BLOCKS = [0, 4, 7, 11, 15, 22]           # rock and metal blocks in the gro
 METAL_SHARE = [0.0, 0.0, 0.15, 0.3, 0.4, 0.5]
 CRATE_STACKS = [0, 1, 1, 1, 2, 2]
 PLATFORMS = [(0, 0), (0, 1), (0, 1), (0, 2), (1, 2), (1, 2)]
-ENEMIES = [(0, 1), (1, 2), (2, 2), (2, 3), (3, 3), (4, 4)]
+ENEMIES = [(0, 1), (1, 2), (2, 3), (3, 4), (4, 5), (5, 6)]
 ENEMY_POOL = [
     [SOLDIER],
     [SOLDIER, SOLDIER, WALKER],
-    [SOLDIER, HEAVY, WALKER, DRONE],
-    [SOLDIER, HEAVY, GRENADIER, WALKER, DRONE],
+    [SOLDIER, HEAVY, WALKER, DRONE, KAMIKAZE],
+    [SOLDIER, HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE],
     [HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE],
     [HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE, KAMIKAZE],
 ]
