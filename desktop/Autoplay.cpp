@@ -10,6 +10,7 @@
 #include "data/PlayerData.h"
 #include "input/EventDispatcher.h"
 #include "physics/PhysicNode.h"
+#include "player/AutoAim.h"
 #include "player/Player.h"
 #include "ui/GameOver.h"
 #include "world/MapData.h"
@@ -161,9 +162,30 @@ void Autoplay::releaseJump() {
 
 void Autoplay::releaseAll() {
     if (jumpHeld_) releaseJump();
+    fire(nullptr);
     if (firing_) {
         dispatcher()->dispatchKey(eng::KeyCode::SHIFT_LEFT, false);
         firing_ = false;
+    }
+}
+
+void Autoplay::fire(const eng::Vec2* aimed) {
+    if (aimed) {
+        if (firing_) {
+            dispatcher()->dispatchKey(eng::KeyCode::SHIFT_LEFT, false);
+            firing_ = false;
+        }
+        if (aiming_)
+            dispatcher()->handleTouchMove(AIM_TOUCH_ID, *aimed);
+        else
+            dispatcher()->handleTouchBegin(AIM_TOUCH_ID, *aimed);
+        aimPoint_ = *aimed;
+        aiming_ = true;
+        return;
+    }
+    if (aiming_) {
+        dispatcher()->handleTouchEnd(AIM_TOUCH_ID, aimPoint_);
+        aiming_ = false;
     }
 }
 
@@ -206,11 +228,22 @@ void Autoplay::step(int frame) {
         return;
     }
 
-    if (!firing_) {
-        dispatcher()->dispatchKey(eng::KeyCode::SHIFT_LEFT, true);
-        firing_ = true;
-    }
     Player* player = game->getPlayer();
+    // Fire at what the hero's aim has found (a finger on it), else straight ahead (the key).
+    const AutoAim* aim = player ? player->getAutoAim() : nullptr;
+    eng::Vec2 aimed;
+    const bool onTarget = aim && aim->hasTarget() && game->getWorldLayer();
+    if (onTarget) aimed = game->getWorldLayer()->convertToWorldSpace(aim->getTargetPos());
+    const float top = eng::Director::getInstance()->getVisibleSize().height - HUD_BAND;
+    if (onTarget && aimed.y < top) {
+        fire(&aimed);
+    } else {
+        fire(nullptr);
+        if (!firing_) {
+            dispatcher()->dispatchKey(eng::KeyCode::SHIFT_LEFT, true);
+            firing_ = true;
+        }
+    }
     if (player && Game::areDevKeysEnabled()) {
         const float cell = 63.f;  // one ground cell, world units
         if (player->getPositionX() > bestX_ + cell) {

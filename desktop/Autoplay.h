@@ -56,8 +56,11 @@ public:
     static constexpr float LOST_COST = 1e9f;
     /// Frames the game-over screen is looked at before start is tapped (it fades in over one second).
     static constexpr int GAME_OVER_WAIT_FRAMES = 90;
-    /// The finger the scripted player taps with.
+    /// The finger the scripted player taps with, and the one it aims with.
     static constexpr int TOUCH_ID = 9;
+    static constexpr int AIM_TOUCH_ID = 8;
+    /// No aiming touch this close to the top of the screen, design units: the HUD's buttons are there.
+    static constexpr float HUD_BAND = 140.f;
     /// Frames without the hero getting one cell further that count as stuck (30 s).
     static constexpr int STUCK_FRAMES = 1800;
     /// Frames of play after which a run is ended, developer keys on (5 min): the hero
@@ -96,11 +99,16 @@ private:
     void releaseJump();
     void releaseAll();
     void tap(const eng::Vec2& at);
+    /// Holds fire: a finger on the enemy the hero's aim found (`aimed`, screen point) while
+    /// it has one, else the fire key, which fires straight ahead.
+    void fire(const eng::Vec2* aimed);
 
     int lastTap_ = -1000;
     int jumpHeldFor_ = 0;
     bool jumpHeld_ = false;
-    bool firing_ = false;
+    bool firing_ = false;     ///< the fire key is down
+    bool aiming_ = false;     ///< the aiming finger is down
+    eng::Vec2 aimPoint_;      ///< where it is, screen units
     int cooldown_ = 0;
     int gameOverFrames_ = 0;  ///< frames of the current game-over screen seen so far
     float bestX_ = 0.f;       ///< furthest the hero got in this run, world units

@@ -120,8 +120,9 @@ std::string RunSummary::toJson() const {
     char run[160];
     std::snprintf(run, sizeof run, ",\"run_speed_mean\":%.1f,\"stall_seconds\":%.2f,\"play_seconds\":%.2f",
                   stats.runSpeedMean(), stats.stallSeconds, stats.playSeconds);
-    char weapons[64];
-    std::snprintf(weapons, sizeof weapons, ",\"shots\":%d,\"explosions\":%d", stats.shots, stats.explosions);
+    char weapons[128];
+    std::snprintf(weapons, sizeof weapons, ",\"shots\":%d,\"aimed_shots\":%d,\"knife_strikes\":%d,\"explosions\":%d",
+                  stats.shots, stats.aimedShots, stats.knifeStrikes, stats.explosions);
     // The fights: kills by enemy kind (the kinds' values index the counts) and the hero's lost lives.
     char fights[192];
     std::snprintf(fights, sizeof fights,

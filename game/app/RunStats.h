@@ -40,6 +40,8 @@ struct RunStats {
     int livesLost = 0;
 
     int enemyShots = 0;  ///< projectiles the enemies fired
+    int aimedShots = 0;  ///< projectiles the hero fired while his aim had an enemy in its sights
+    int knifeStrikes = 0;  ///< the hero's knife out: an empty gun fired, or an enemy touched
     int shots = 0;       ///< projectiles the hero fired
     int explosions = 0;  ///< blasts of grenades and rockets set off
 

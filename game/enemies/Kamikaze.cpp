@@ -45,6 +45,10 @@ Kamikaze::~Kamikaze() {
     }
 }
 
+bool Kamikaze::isCollisionActive() {
+    return alive_ || sensor_->hasFixture();
+}
+
 void Kamikaze::reset() {
     HumanEnnemy::reset();
     sensor_->reset();

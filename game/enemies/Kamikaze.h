@@ -21,6 +21,9 @@ public:
              SkeletonExplosion* skeletonExplosion);
     ~Kamikaze() override;
 
+    /// Contacts reach him while he lives and, dead, while his blast goes off: the blast
+    /// hurts through his body's contacts.
+    bool isCollisionActive() override;
     void reset() override;
     void update(float dt) override;
     void outsideScreen() override;

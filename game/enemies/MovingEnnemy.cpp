@@ -171,6 +171,10 @@ void MovingEnnemy::respawn() {
     skeleton_->setTimeScale(PARKED_TIME_SCALE);
     displayAnimation(0, standAnimeName_, false);
     resetPlayerSpotted();
+    // Parked enemies are not updated: the mark goes at once instead of shrinking.
+    exclamationScale_ = 0.f;
+    exclamation_->setScale(0.f);
+    exclamation_->setVisible(false);
 }
 
 void MovingEnnemy::setDead() {

@@ -433,7 +433,10 @@ void Player::fireGun(const eng::Vec2& target) {
 
     if (gun_->getAmmoCount() == 0) {
         // Out of ammunition: the knife.
-        if (getCurrentAnime(1) != ANIME_SLICE) displayAnimation(1, ANIME_SLICE, false);
+        if (getCurrentAnime(1) != ANIME_SLICE) {
+            displayAnimation(1, ANIME_SLICE, false);
+            ++RunStats::get().knifeStrikes;
+        }
         knifeTimer_ = KNIFE_TIME;
         return;
     }
@@ -443,6 +446,7 @@ void Player::fireGun(const eng::Vec2& target) {
                      static_cast<float>(weapon.getBulletForce()), weapon.getBulletType(), bulletsPerShot(), false))
         return;
     RunStats::get().shots += gun_->getLastShotCount();
+    if (aim->hasTarget()) RunStats::get().aimedShots += gun_->getLastShotCount();
 
     // The arms show the weapon's shot only for a target ahead (a shot already showing goes on).
     if (target.x > body.x) {
@@ -641,6 +645,7 @@ void Player::knife() {
     setShootOrientation(0.f);
     if (getCurrentAnime(1) == ANIME_SLICE) return;
     displayAnimation(1, ANIME_SLICE, false);
+    ++RunStats::get().knifeStrikes;
     eng::AudioEngine::getInstance().playEffect((lrand48() % 2) ? KNIFE_SOUND_B : KNIFE_SOUND_A);
 }
 

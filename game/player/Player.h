@@ -211,6 +211,7 @@ public:
     bool isHeroKnifing() override { return isKnifing(); }
     ExplosiveSensor* getHeroFallSensor() override { return fallSensor_; }
     int getHeroVehicleKind() override { return 0; }
+    bool isHeroDemoMode() override { return demoMode_; }
 
     /// SKIN_CHANGED: wears the saved current skin.
     void notify(BaseEvent& event) override;
