@@ -131,7 +131,11 @@ std::string RunSummary::toJson() const {
                   stats.enemiesKilled[Ennemy::ENNEMY_HUMAN], stats.enemiesKilled[Ennemy::ENNEMY_KAMIKAZE],
                   stats.enemiesKilled[Ennemy::ENNEMY_ROBOT], stats.enemiesKilled[Ennemy::ENNEMY_FLYING_ROBOT],
                   stats.enemyShots, stats.livesLost);
-    return std::string(buf) + run + weapons + fights + "}";
+    // The things of the chunks: crates opened, explosive props set off, coins picked up.
+    char objects[128];
+    std::snprintf(objects, sizeof objects, ",\"boxes_opened\":%d,\"elements_exploded\":%d,\"coins_collected\":%d",
+                  stats.boxesOpened, stats.elementsExploded, stats.coinsCollected);
+    return std::string(buf) + run + weapons + fights + objects + "}";
 }
 
 }  // namespace host

@@ -12,6 +12,8 @@ struct RunStats {
     int tilesCreated = 0;     ///< tile sprites the pools had to create
     int runsStarted = 0;      ///< title -> playing transitions
     int coinsCollected = 0;   ///< coins picked up during runs
+    int boxesOpened = 0;      ///< crates the hero (or his vehicle) touched
+    int elementsExploded = 0; ///< explosive props and mines that went off
     double physicsMsTotal = 0.0;  ///< time spent in world steps, milliseconds
     int physicsSteps = 0;
 
