@@ -78,6 +78,12 @@ MovingEnnemy::MovingEnnemy(const std::string& skeletonName, eng::Node* layer, b2
     physic_->addBox(HITBOX_DENSITY, 0.f, 0.f, false, HITBOX_WIDTH, HITBOX_HEIGHT, 0.f, HITBOX_OFFSET_Y,
                     static_cast<Ennemy*>(this), MAIN_FIXTURE, static_cast<unsigned short>(collisionType_),
                     MASK_ENEMY_HITBOX);
+    // A robot's muzzle lies inside its own body: each enemy and its shots share a group of
+    // their own, so nobody is hit by his own bullets (other enemies' still hit him).
+    static short groupsGiven = 0;
+    groupsGiven = static_cast<short>(groupsGiven % 30000 + 1);
+    physic_->setGroupIndex(static_cast<short>(-groupsGiven));
+    gun_->setGroupIndex(static_cast<short>(-groupsGiven));
 
     exclamation_ = eng::Sprite::createWithSpriteFrameName(EXCLAMATION_FRAME);
     if (!exclamation_) exclamation_ = eng::Sprite::create();

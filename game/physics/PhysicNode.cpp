@@ -282,6 +282,14 @@ void PhysicNode::setCollisionFilter(unsigned short category, unsigned short mask
     }
 }
 
+void PhysicNode::setGroupIndex(short group) {
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        b2Filter filter = f->GetFilterData();
+        filter.groupIndex = group;
+        f->SetFilterData(filter);
+    }
+}
+
 void PhysicNode::setCollider(Collider* collider, int fixtureId) {
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
         FixtureUserData* record = FixtureUserData::of(f);

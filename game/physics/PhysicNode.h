@@ -95,6 +95,8 @@ public:
     void setSensor(bool on);
     /// Category and mask of every fixture; group indexes stay.
     void setCollisionFilter(unsigned short category, unsigned short mask);
+    /// Box2D's group index of every fixture: two fixtures of the same negative group never touch.
+    void setGroupIndex(short group);
     /// Stores `collider` in the user data of every fixture with this id.
     void setCollider(Collider* collider, int fixtureId);
     /// The collider of the first fixture with user data, else null.

@@ -5,6 +5,7 @@
 #include "2d/Node.h"
 #include "audio/AudioEngine.h"
 #include "effects/MovieClip.h"
+#include "physics/PhysicNode.h"
 #include "weapons/Bullet.h"
 #include "weapons/BulletShell.h"
 #include "weapons/BulletsPool.h"
@@ -58,6 +59,7 @@ bool Gun::shoot(float x, float y, float angle, int gunType, float speed, int bul
         if (!bullet) break;
         bullet->setEnabled(true);
         bullet->setCollisionFilter(category_, mask_);
+        if (PhysicNode* body = bullet->getPhysic()) body->setGroupIndex(group_);  // pooled: every shot sets it
         bullet->setPosition(x, y);
         bullet->fire(angle + offset * PI / 180.f, speed, gunType);
         timeSinceLastShot_ = 0.f;

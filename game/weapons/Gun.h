@@ -59,6 +59,10 @@ public:
     void updateWeapon(float rate, int ammunition);
     /// The sound of the next shots (kept when it is the same name: no copy per frame).
     void setGunSound(const std::string& name);
+    /// The group index its projectiles fly with (0, the default: none). An owner whose body has
+    /// the same negative group is never hit by its own shots.
+    void setGroupIndex(short group) { group_ = group; }
+    short getGroupIndex() const { return group_; }
     /// Does nothing: a gun keeps its clock and ammunition across its owner's resets.
     void reset() {}
 
@@ -91,4 +95,5 @@ private:
     unsigned short category_;
     unsigned short mask_;
     std::string soundName_;
+    short group_ = 0;
 };

@@ -91,7 +91,9 @@ TEST(GameSounds, AScriptedRunPlaysOnlyPreloadedSounds) {
     EXPECT_EQ(pclose(p), 0);
     std::system(("rm -rf " + dir).c_str());
     ASSERT_FALSE(summary.empty());
-    EXPECT_NE(summary.find("\"runs\":1"), std::string::npos) << summary;  // the run was played
+    // At least one run was played (the enemies may end it, and the next one starts).
+    EXPECT_NE(summary.find("\"playing\""), std::string::npos) << summary;
+    EXPECT_EQ(summary.find("\"runs\":0"), std::string::npos) << summary;
     EXPECT_TRUE(notPreloaded.empty()) << notPreloaded;
 }
 
