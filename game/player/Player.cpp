@@ -16,6 +16,7 @@
 #include "data/WeaponDescriptor.h"
 #include "effects/Blood.h"
 #include "effects/MovieClip.h"
+#include "mapobjects/Box.h"
 #include "events/FrameFreezeEvent.h"
 #include "physics/ExplosiveSensor.h"
 #include "physics/PhysicNode.h"
@@ -210,8 +211,9 @@ void Player::setWeapon(const WeaponDescriptor* weapon) {
     if (weapon && weapon != currentWeapon_) checkWeapon(*weapon);
     currentWeapon_ = weapon;
     if (weapon) {
-        runAnimeName_ = ANIME_RUN_PREFIX + weapon->getName();
-        weaponShootName_ = ANIME_SHOOT_PREFIX + weapon->getName() + ANIME_SHOOT_SUFFIX;
+        // Into the booked strings: a crate changing the weapon in play allocates nothing.
+        runAnimeName_.assign(ANIME_RUN_PREFIX).append(weapon->getName());
+        weaponShootName_.assign(ANIME_SHOOT_PREFIX).append(weapon->getName()).append(ANIME_SHOOT_SUFFIX);
     } else {
         runAnimeName_ = ANIME_RUN;
         weaponShootName_.clear();
@@ -597,6 +599,9 @@ void Player::collided(int ownFixtureId, Collider* other, int otherFixtureId) {
         case COLLISION_ENEMY_BULLET:
             enemyBulletContact(other, otherFixtureId);
             break;
+        case COLLISION_BOX:
+            boxContact(other);
+            break;
         default:
             break;
     }
@@ -661,6 +666,59 @@ void Player::enemyBulletContact(Collider* other, int otherFixtureId) {
     }
     decLife(dynamic_cast<Bullet*>(other));
     eng::logDebug("collision with bullet life : %d", life_);
+}
+
+void Player::boxContact(Collider* other) {
+    auto* box = dynamic_cast<Box*>(other);
+    // Once the death has run its course the run is over: nothing more to take.
+    if (!box || isDead()) return;
+    const PlayerData& data = playerData();
+    const bool dying = state_ == PLAYER_DYING;
+    const int kind = box->getType();
+    switch (kind) {
+        case Box::BOX_LIFE:
+            // Up to the maximum, and never down to it from a life above it.
+            if (life_ < data.getMaxLives()) ++life_;
+            if (dying && life_ > 0) revive();
+            break;
+        case Box::BOX_AMMO:
+            if (currentWeapon_ && !dying) reload();
+            break;
+        case Box::BOX_VEHICLE:
+            switchVehicle();
+            break;
+        default:
+            if (const std::string* name = Box::weaponName(kind)) {
+                // A name the player data lacks leaves him unarmed until the next weapon crate or run.
+                setWeapon(data.weaponFromName(*name));
+                if (currentWeapon_) {
+                    if (!dying) reload();
+                } else {
+                    ENG_LOG_REPEATED_WARNING("weapon crate %d: weapon \"%s\" is not in the player data, no weapon",
+                                             kind, name->c_str());
+                    disarm();
+                }
+            }
+            break;
+    }
+}
+
+void Player::reload() {
+    gun_->updateWeapon(currentWeapon_->getGunRate(), currentWeapon_->getAmmoCount());
+    displayAnimation(0, runAnimeName_, true);
+}
+
+void Player::disarm() {
+    setShootOrientation(0.f);
+    shootAnimeName_.clear();
+    if (state_ == PLAYER_RUNNING) displayAnimation(0, ANIME_RUN, true);
+}
+
+void Player::revive() {
+    // A new death counts its frames from the start, and the run goes on.
+    dyingFrames_ = 0;
+    physic_->setCollisionFilter(COLLISION_PLAYER, MASK_PLAYER);
+    run();
 }
 
 void Player::notify(BaseEvent& event) {

@@ -10,6 +10,12 @@
 // a life each unless he is still blinking from the last one (1.5 s); every
 // frame in a blast costs (radius - distance) x factor, whatever the blinking;
 // life never goes below 0.
+// Crates: a life crate adds a life up to "maxLives" and brings a dying hero
+// back to running; an ammunition crate refills the gun; a weapon crate hands
+// him the player data's weapon of its name (none when the data lacks it: then
+// no aim, no shot, no knife from the gun until the next weapon crate or run)
+// and refills it; the vehicle crate asks for a vehicle. Dying, he takes lives
+// and weapons but no refill.
 //
 // Units: positions in world pixels; speeds and speed caps in metres per
 // second; forces are Box2D impulses applied once per frame (the player data's
@@ -228,6 +234,14 @@ private:
     void groundContact(int ownFixtureId, Collider* other, int otherFixtureId);
     void enemyContact(int ownFixtureId, Collider* other, int otherFixtureId);
     void enemyBulletContact(Collider* other, int otherFixtureId);
+    /// A crate touched: what its kind gives (a life, a refill, a vehicle, a weapon).
+    void boxContact(Collider* other);
+    /// The gun refilled with the current weapon's rate and ammunition, and the weapon's run shown.
+    void reload();
+    /// No weapon any more: the arms at rest, and the bare run while running.
+    void disarm();
+    /// Out of the death: the filter of play, the run, and the death's frame count back to 0.
+    void revive();
     /// Life down to `life` (never below 0); what it loses is counted in the run's stats.
     void lowerLife(int life);
     /// A spurt of blood from the body towards `degrees` (from straight up towards the right).
