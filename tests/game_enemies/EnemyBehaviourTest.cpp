@@ -11,6 +11,7 @@
 #include "enemies/HumanEnnemy.h"
 #include "enemies/Kamikaze.h"
 #include "enemies/RobotEnnemy.h"
+#include "weapons/Gun.h"
 
 using namespace enemytest;
 
@@ -713,6 +714,31 @@ TEST_F(EnemyTest, InPlayAHeroBulletInFlightKillsASoldierForItsGun) {
     EXPECT_FALSE(s->isAlive());
     EXPECT_EQ(1, weaponKills(4));
     EXPECT_EQ(expectedPay({soldier.getScore()}), paid());
+}
+
+// A robot's muzzle lies inside its own body: its shots leave it unhurt, while the same
+// shots from another enemy's gun cost it a point each.
+TEST_F(EnemyTest, InPlayARobotIsNeverHitByItsOwnShotsButByAnotherEnemys) {
+    const EnnemiData walker = record(111, Ennemy::ENNEMY_ROBOT, 5, "walker");
+    hero->moveTo(centre.x - 300.f, centre.y);
+    MovingEnnemy* robot = place(walker, centre);
+    MovingEnnemy* other = place(walker, eng::Vec2(centre.x + 400.f, centre.y + 300.f));
+    ASSERT_TRUE(robot && other);
+    const eng::Vec2 body = robot->getPhysic()->getPosition();
+    int fired = 0;
+    for (int i = 0; i < 5; ++i) {
+        fired += robot->getGun()->shoot(body.x + robot->getGunOffsetX(), body.y + robot->getGunOffsetY(), kLeft, 0,
+                                        25.f, Bullet::BULLET_STANDARD, 1, true);
+        playFrames(3);
+    }
+    ASSERT_EQ(5, fired);
+    EXPECT_EQ(5, robot->getLife()) << "hit by its own shots";
+    for (int i = 0; i < 2; ++i) {
+        other->getGun()->shoot(body.x + robot->getGunOffsetX(), body.y + robot->getGunOffsetY(), kLeft, 0, 25.f,
+                               Bullet::BULLET_STANDARD, 1, true);
+        playFrames(3);
+    }
+    EXPECT_EQ(3, robot->getLife()) << "another enemy's shots from the same muzzle";
 }
 
 // --- blood and bursts ---------------------------------------------------------------------------
