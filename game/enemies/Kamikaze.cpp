@@ -9,7 +9,6 @@
 #include "effects/MovieClip.h"
 #include "physics/ExplosiveSensor.h"
 #include "physics/PhysicNode.h"
-#include "player/PlayerCamera.h"
 #include "weapons/Gun.h"
 
 namespace {
@@ -60,20 +59,7 @@ void Kamikaze::outsideScreen() {
 }
 
 void Kamikaze::update(float dt) {
-    const eng::Vec2 body = physic_->getPosition();
-    gun_->update(dt, body, getGunOffsetX(), getGunOffsetY(), 100.f);
-    SpineEntity::update(dt);
-
-    PlayerCamera* camera = PlayerCamera::getInstance();
-    if (camera && !camera->isVisibleWithRect(getPosition(), visibilityRect_)) {
-        outsideScreen();
-        skeleton_->setVisible(false);
-        return;
-    }
-    if (!physic_->isEnabled() && alive_) {
-        physic_->setEnabled(true);
-        skeleton_->setVisible(true);
-    }
+    if (!updateBodyOnScreen(dt)) return;  // the blast is not driven off screen either
     ++frameCounter_;
     timeSinceTurning_ += dt;
 

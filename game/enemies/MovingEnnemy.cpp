@@ -207,22 +207,25 @@ void MovingEnnemy::updateMaxSpeed(float x, float y) { physic_->setMaxSpeed(x, y)
 
 // --- the brain -----------------------------------------------------------------------
 
-void MovingEnnemy::update(float dt) {
-    updateExclamation(dt);
-    const eng::Vec2 body = physic_->getPosition();
-    gun_->update(dt, body, getGunOffsetX(), getGunOffsetY(), 100.f);
+bool MovingEnnemy::updateBodyOnScreen(float dt) {
+    gun_->update(dt, physic_->getPosition(), getGunOffsetX(), getGunOffsetY(), MUZZLE_OFFSET);
     SpineEntity::update(dt);
-
     PlayerCamera* camera = PlayerCamera::getInstance();
     if (camera && !camera->isVisibleWithRect(getPosition(), visibilityRect_)) {
         outsideScreen();
         skeleton_->setVisible(false);
-        return;
+        return false;
     }
     if (!physic_->isEnabled() && alive_) {
         physic_->setEnabled(true);
         if (!skeleton_->isVisible()) skeleton_->setVisible(true);
     }
+    return true;
+}
+
+void MovingEnnemy::update(float dt) {
+    updateExclamation(dt);
+    if (!updateBodyOnScreen(dt)) return;
     const eng::Vec2 at = physic_->getPosition();
     exclamation_->setPosition(at.x, at.y + EXCLAMATION_HEIGHT);
 

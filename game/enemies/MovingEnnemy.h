@@ -130,6 +130,12 @@ public:
     static float toDegrees(float radians) { return radians * 180.f / 3.14159f; }
 
 protected:
+    /// The muzzle flash sits this far along the shot from the gun's mouth, pixels.
+    static constexpr float MUZZLE_OFFSET = 100.f;
+    /// The first steps of every frame: the gun and the skeleton; off screen the body is
+    /// parked and the skeleton hidden (false: nothing more this frame); back on screen a
+    /// living enemy's body wakes up.
+    bool updateBodyOnScreen(float dt);
     /// Sets the filter of every fixture but an explosion sensor's (a blast that
     /// has just gone off on the body keeps its own filter).
     void setBodyFilter(unsigned short mask);
