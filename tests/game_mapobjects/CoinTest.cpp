@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "2d/SpriteFrame.h"
 #include "../game_world/AllocCounting.h"
 #include "CoinFixture.h"
 
@@ -228,18 +229,28 @@ TEST_F(CoinTest, ABalanceAtTheTopStaysThereAndIsSaved) {
 }
 
 TEST_F(CoinTest, AFrameMissingFromTheSheetGivesAPlainCoinAndALogLine) {
-    eng::SpriteFrameCache::getInstance()->removeSpriteFrameByName(CollectableCoin::FRAME);
+    eng::SpriteFrameCache* frames = eng::SpriteFrameCache::getInstance();
+    eng::SpriteFrame* frame = frames->getSpriteFrameByName(CollectableCoin::FRAME);
+    ASSERT_NE(frame, nullptr);
+    frame->retain();  // given back at the end: the cache outlives this test
+    frames->removeSpriteFrameByName(CollectableCoin::FRAME);
     logs.clear();
     CollectableCoin coin(layer, world);
+    frames->addSpriteFrame(frame, CollectableCoin::FRAME);
     bool named = false;
     for (const std::string& line : logs) named = named || line.find(CollectableCoin::FRAME) != std::string::npos;
     EXPECT_TRUE(named);
     EXPECT_FLOAT_EQ(coin.getSprite()->getContentSize().height, CollectableCoin::FALLBACK_SIZE);
+    EXPECT_FALSE(coin.getSprite()->isFrameDisplayed(frame));
     coin.spawn(eng::Vec2(500.f, 400.f));
     EXPECT_TRUE(coin.isActive());
     TypedCollider hero(Collider::COLLISION_PLAYER);
     coin.collided(Collider::MAIN_FIXTURE, &hero, Collider::MAIN_FIXTURE);
     EXPECT_EQ(coins()->getCoins(), 1);
+    // The frame is back for the coins built after.
+    CollectableCoin next(layer, world);
+    EXPECT_TRUE(next.getSprite()->isFrameDisplayed(frame));
+    frame->release();
 }
 
 TEST_F(CoinTest, LaunchingBouncingLosingAndCollectingAllocateNothing) {
