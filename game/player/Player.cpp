@@ -689,8 +689,11 @@ void Player::boxContact(Collider* other) {
             break;
         default:
             if (const std::string* name = Box::weaponName(kind)) {
+                // A weapon the host chose for every run stays: the crate only refills it.
+                const WeaponDescriptor* pinned =
+                    weaponOverride().empty() ? nullptr : data.weaponFromName(weaponOverride());
                 // A name the player data lacks leaves him unarmed until the next weapon crate or run.
-                setWeapon(data.weaponFromName(*name));
+                setWeapon(pinned ? pinned : data.weaponFromName(*name));
                 if (currentWeapon_) {
                     if (!dying) reload();
                 } else {

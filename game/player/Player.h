@@ -144,8 +144,9 @@ public:
     /// The hero's gun (its values are the current weapon's).
     Gun* getGun() const { return gun_; }
     /// A weapon of the player data, by name, that every run starts with instead of the
-    /// game's own choice (a host flag for tests and screenshots); "" gives the choice back.
-    /// A name the data lacks is logged at the next run and ignored.
+    /// game's own choice and keeps (weapon crates only refill it): a host flag for tests
+    /// and screenshots; "" gives the choice back. A name the data lacks is logged at the
+    /// next run and ignored.
     static void setWeaponOverride(const std::string& name);
     static const std::string& getWeaponOverride();
     /// Where the gun's muzzle sits relative to the body, pixels.
