@@ -41,6 +41,8 @@ protected:
         ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", data));
         Gamedata::getInstance()->initFromText(data);
         eng::setLogSink([](const std::string&) {}, true);
+        // The starting gun all along: a weapon crate on the way would change the rate of fire.
+        Player::setWeaponOverride("gun");
         eng::Director::getInstance()->runWithScene(Game::createScene());
         eng::Director::getInstance()->mainLoop(0.f);
         game = Game::current();
@@ -49,6 +51,7 @@ protected:
         ASSERT_NE(pool, nullptr);
     }
     void TearDown() override {
+        Player::setWeaponOverride("");
         eng::Director::getInstance()->reset();
         eng::FileUtils::getInstance().setSearchPaths(savedPaths);
         eng::clearLogSink();
