@@ -479,14 +479,25 @@ void ScrollableLayer::spawnObjects() {
         int id = d.id;
         if (id == BOX_RANDOM_WEAPON) id = 305 + (int)(lrand48() % 6);
         const ObjectsData* table = data->getBoxesData();
-        if (boxPool_) boxPool_->spawnBox(table ? table->getObjectData(id) : nullptr, d.position.x, d.position.y);
+        const ObjectData* record = table ? table->getObjectData(id) : nullptr;
+        if (!record) {
+            ENG_LOG_REPEATED_WARNING("chunk %s: crate object %d names no \"boxes\" record, skipped",
+                                     chunkName_.c_str(), id);
+            continue;
+        }
+        if (boxPool_) boxPool_->spawnBox(record, d.position.x, d.position.y);
     }
     for (ObjectDescriptor& d : elements_) {
         if (d.spawned || !camera->isOnRightWithInterval(d.position, SPAWN_STRIP)) continue;
         d.spawned = true;
         const ElementsData* table = data->getElementsData();
-        if (elementPool_)
-            elementPool_->spawnElement(table ? table->getElementData(d.id) : nullptr, d.position.x, d.position.y);
+        const ElementData* record = table ? table->getElementData(d.id) : nullptr;
+        if (!record) {
+            ENG_LOG_REPEATED_WARNING("chunk %s: element object %d names no \"elements\" record, skipped",
+                                     chunkName_.c_str(), d.id);
+            continue;
+        }
+        if (elementPool_) elementPool_->spawnElement(record, d.position.x, d.position.y);
     }
 }
 

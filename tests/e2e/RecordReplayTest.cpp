@@ -168,8 +168,9 @@ namespace {
 
 // A hero who no longer dies would hold a soak in one run for ever: with the developer keys on,
 // the scripted player ends a run once it has lasted five minutes, and the next one starts.
-// Enemies end most runs well before five minutes; without them (a game data copy whose
-// "ennemis" records are gone) the first run lasts until the developer key ends it.
+// Enemies and exploding props end most runs well before five minutes; without them (a game
+// data copy whose "ennemis" and "elements" records are gone) the first run lasts until the
+// developer key ends it.
 TEST(RecordReplay, WithDeveloperKeysTheScriptedPlayerEndsAFiveMinuteRun) {
     TempDir dir;
     {
@@ -180,10 +181,14 @@ TEST(RecordReplay, WithDeveloperKeysTheScriptedPlayerEndsAFiveMinuteRun) {
             peaceful << line << "\n";
         }
         std::string text = peaceful.str();
-        const std::size_t start = text.find("\"ennemis\"");
-        const std::size_t end = text.find("\"boxes\"");
-        ASSERT_TRUE(start != std::string::npos && end != std::string::npos && start < end);
-        text.replace(start, end - start, "\"ennemis\": {},\n    ");
+        // Each section runs up to the one after it.
+        for (const auto& [section, next] : {std::pair<const char*, const char*>{"\"ennemis\"", "\"boxes\""},
+                                            {"\"elements\"", "\"vehicles\""}}) {
+            const std::size_t start = text.find(section);
+            const std::size_t end = text.find(next);
+            ASSERT_TRUE(start != std::string::npos && end != std::string::npos && start < end) << section;
+            text.replace(start, end - start, std::string(section) + ": {},\n    ");
+        }
         std::ofstream(dir.path() + "/gamedata.json") << text;
     }
     RunResult r = runHost("--headless --autoplay --dev-keys --frames 19500 --seed 4 --assets " + dir.path() +
