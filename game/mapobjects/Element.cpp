@@ -93,6 +93,7 @@ void Element::reset() {
     const float y = -static_cast<float>(lrand48() % PARKING_SPREAD) - PARKING_OFFSET;
     body_->setPosition(x, y);
     body_->setEnabled(false);  // also stills it
+    if (sprite_) sprite_->setVisible(false);  // shown again once on screen
 }
 
 void Element::setPosition(const eng::Vec2& position) {

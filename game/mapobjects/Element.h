@@ -9,8 +9,8 @@
 // only: the hero, enemies and bullets pass through it, and enemies see through
 // it (isTransparent), though it still stops an obstacle ray.
 //
-// Life cycle: parked far out of the world with its body off -> placed by init
-// (body still off) -> on screen (camera view plus 100 pixels right and above):
+// Life cycle: parked far out of the world, hidden, with its body off -> placed
+// by init (body still off) -> on screen (camera view plus 100 pixels right and above):
 // body on, pushed around -> destroyed (debris, hidden, body off) or left more
 // than 100 pixels behind the screen's left edge -> back in its pool.
 //
@@ -85,7 +85,7 @@ public:
     void update(float dt) override;
     /// More than 100 pixels left of the screen, or used up.
     bool canRespawn() override;
-    /// Parked far out of the world, still and with its body off.
+    /// Parked far out of the world, still, hidden and with its body off.
     void reset() override;
 
     // --- Collider ----------------------------------------------------------------------

@@ -25,7 +25,7 @@ eng::Size boxSize(const Element* e) {
 
 bool parked(const Element* e) {
     const b2Vec2 p = e->getPhysic()->getBody()->GetPosition();
-    return !e->getPhysic()->isEnabled() && p.x * PhysicNode::PTM_RATIO <= -Element::PARKING_OFFSET &&
+    return !e->getPhysic()->isEnabled() && !e->getSprite()->isVisible() && p.x * PhysicNode::PTM_RATIO <= -Element::PARKING_OFFSET &&
            p.y * PhysicNode::PTM_RATIO <= -Element::PARKING_OFFSET;
 }
 
