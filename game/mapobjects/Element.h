@@ -99,7 +99,6 @@ public:
     virtual bool handleBullet(int ownFixtureId);
     /// Bursts into debris, hides, body off, counted; ready to go back to the pool.
     virtual void destroy();
-    virtual void outsideScreen() {}
 
     /// One frame of a blast touching it: while the blast goes off, it costs its power at the
     /// element's position; what survives is pushed away.
