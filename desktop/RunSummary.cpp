@@ -135,7 +135,11 @@ std::string RunSummary::toJson() const {
     char objects[128];
     std::snprintf(objects, sizeof objects, ",\"boxes_opened\":%d,\"elements_exploded\":%d,\"coins_collected\":%d",
                   stats.boxesOpened, stats.elementsExploded, stats.coinsCollected);
-    return std::string(buf) + run + weapons + fights + objects + "}";
+    // The effects: the most debris in flight at once, white flashes and hit stops.
+    char effects[96];
+    std::snprintf(effects, sizeof effects, ",\"debris_max\":%d,\"flashes\":%d,\"freezes\":%d", stats.debrisMax,
+                  stats.flashes, stats.freezes);
+    return std::string(buf) + run + weapons + fights + objects + effects + "}";
 }
 
 }  // namespace host

@@ -45,6 +45,9 @@ struct RunStats {
     int aimedShots = 0;  ///< projectiles the hero fired while his aim had an enemy in its sights
     int knifeStrikes = 0;  ///< the hero's knife out: an empty gun fired, or an enemy touched
     int shots = 0;       ///< projectiles the hero fired
+    int debrisMax = 0;   ///< most debris pieces in flight in one frame
+    int flashes = 0;     ///< white flashes shown
+    int freezes = 0;     ///< frame freezes (hit stops) played
     int explosions = 0;  ///< blasts of grenades and rockets set off
 
     static RunStats& get();
