@@ -66,6 +66,7 @@ public:
     static const std::string* weaponName(int kind);
 
     // --- MapObject (the skeleton's update and the pool's are this one) ------------
+    using SpineEntity::init;  // the sprite's own init stays reachable beside the placement
     /// Placed at (x, y) for the "boxes" record `data`, body off until on screen.
     void init(float x, float y, const ObjectData* data) override;
     /// The skeleton plays; the body is on while on screen, off while not.
