@@ -21,6 +21,7 @@ struct HostOptions {
     bool devKeys = false;
     bool verbose = false;  ///< --verbose: the debug lines of the log too
     std::string weapon;    ///< --weapon NAME: every run starts with this weapon of the player data
+    bool reducedFlash = false;  ///< --reduced-flash: no white flash, half camera shakes (not saved)
     std::vector<std::string> checkLevelFiles;
     bool checkLevel = false;
     bool checkData = false;     ///< --check-data [FILE]

@@ -11,6 +11,7 @@
 #include "app/RandomSeed.h"
 #include "app/RunStats.h"
 #include "base/Log.h"
+#include "effects/ReducedFlash.h"
 #include "input/EventDispatcher.h"
 #include "io/FileUtils.h"
 #include "io/KeyValueStore.h"
@@ -50,6 +51,8 @@ void prepareEnvironment(const HostOptions& options) {
     if (options.hasSeed) setRandomSeedOverride(options.seed);
     Game::setDevKeysEnabled(options.devKeys);
     Player::setWeaponOverride(options.weapon);
+    // For this process only: the stored choice is left as it is.
+    ReducedFlash::setForced(options.reducedFlash);
 }
 
 bool loadInputScript(const HostOptions& options, InputScript& script) {
@@ -79,6 +82,7 @@ bool openRecorder(const HostOptions& options, InputRecorder& recorder) {
     header.devKeys = Game::areDevKeysEnabled();
     header.autoplay = options.autoplay;
     header.weapon = options.weapon;
+    header.reducedFlash = options.reducedFlash;
     std::string error;
     if (!recorder.open(options.recordFile, header, error)) {
         std::fprintf(stderr, "rubblerun: %s\n", error.c_str());

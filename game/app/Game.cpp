@@ -18,6 +18,9 @@
 #include "data/PlayerData.h"
 #include "data/WeaponDescriptor.h"
 #include "effects/Blood.h"
+#include "effects/FrameFreeze.h"
+#include "effects/ReducedFlash.h"
+#include "effects/WhiteFlash.h"
 #include "enemies/EnnemisPool.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListener.h"
@@ -141,6 +144,8 @@ Game::~Game() {
         player = nullptr;
     }
     delete bulletsPool;
+    delete whiteFlash;
+    delete frameFreeze;
     delete blood;
     delete ennemisPool;
     if (world) world->SetContactListener(nullptr);
@@ -208,6 +213,11 @@ bool Game::init() {
     bulletsPool = new BulletsPool(worldLayer, world);
     ennemisPool = new EnnemisPool();
     blood = new Blood(worldLayer, world, BLOOD_DROPS);
+    // The flash draws in screen space, over every layer; the player's comfort setting decides
+    // whether it shows at all.
+    ReducedFlash::load();
+    whiteFlash = new WhiteFlash(this);
+    frameFreeze = new FrameFreeze();
     player = new Player(worldLayer, world, blood, nullptr, ennemisPool, bulletsPool);
 
     // 13. The camera moves the world layer after the hero.
@@ -298,6 +308,9 @@ void Game::initTitle() {
 
     // 5. The hero hangs from the helicopter again.
     titleLayer->customInit(worldLayer, world, player);
+    // No flash or hit stop left over from the last run; the flash is armed again.
+    whiteFlash->reset();
+    frameFreeze->reset();
     inGameLayer->hide();
 
     // 7. A fresh demo run from the first chunk, with nothing left flying from the last run.
@@ -323,8 +336,10 @@ void Game::initGame() {
     if (state == GAME_STATE_PLAYING) return;
     titleLayer->setVisible(false);
     eng::logDebug("reset");
-    // The demo run goes on as the real run: neither is reset.
+    whiteFlash->reset();
     bulletsPool->reset();
+    frameFreeze->reset();
+    // The demo run goes on as the real run: neither is reset.
     player->setDemoMode(false);
     scroller->setDemoMode(false);
     inGameLayer->display();
@@ -368,15 +383,20 @@ void Game::updateTitle(float dt) {
     scroller->update(dt, cameraLeftEdge(), DEMO_STREAM_SPEED_X, 0.f);
     contactsListener->update(dt);
     titleLayer->update(dt);
+    whiteFlash->update(dt);
 }
 
 void Game::updateGame(float dt) {
+    // A hit stop holds the whole run, the death check included.
+    frameFreeze->update(dt);
+    if (frameFreeze->isPaused()) return;
     // The helicopter keeps flying off after Play.
     titleLayer->update(dt);
     GameInfo::getInstance()->getScoreInfo()->update(dt);
     inGameLayer->update(dt, player);
     if (player->isDead()) {
         state = GAME_STATE_GAME_OVER;
+        whiteFlash->deactivate();
         hideCrosshair();  // a finger still down no longer aims
         return;
     }
@@ -386,6 +406,7 @@ void Game::updateGame(float dt) {
     RunStats::get().noteRunFrame(dt, player->getSpeedX() * PhysicNode::PTM_RATIO,
                                  player->getLife() > 0 && player->getState() != Player::PLAYER_DYING);
     bulletsPool->update(dt);
+    whiteFlash->update(dt);
     scroller->update(dt, cameraLeftEdge(), player->getSpeedX(), player->getSpeedY());
     if (keyboardFire) {
         const eng::Vec2& at = player->getPosition();

@@ -97,6 +97,8 @@ public:
     TitleLayer* getTitleLayer() const { return titleLayer; }
     GameOver* getGameOverLayer() const { return gameOverLayer; }
     InGameLayer* getInGameLayer() const { return inGameLayer; }
+    WhiteFlash* getWhiteFlash() const { return whiteFlash; }
+    FrameFreeze* getFrameFreeze() const { return frameFreeze; }
     bool isBackKeyEnabled() const { return backKeyEnabled; }
     eng::Sprite* getCrosshair() const { return crosshair; }
     /// The first scheme's jump button, or null.
@@ -115,8 +117,8 @@ private:
     eng::Sprite* crosshair = nullptr;
     GradientSprite* background = nullptr;
     PlayerCamera* camera = nullptr;
-    [[maybe_unused]] WhiteFlash* whiteFlash = nullptr;
-    [[maybe_unused]] FrameFreeze* frameFreeze = nullptr;
+    WhiteFlash* whiteFlash = nullptr;    ///< owned
+    FrameFreeze* frameFreeze = nullptr;  ///< owned
     BulletsPool* bulletsPool = nullptr;
     ContactsListener* contactsListener = nullptr;
     eng::Touch* aimTouch = nullptr;

@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "data/GameplayData.h"
+#include "effects/ReducedFlash.h"
 #include "world/WorldHero.h"
 
 namespace {
@@ -119,7 +120,8 @@ void PlayerCamera::reset() {
 }
 
 void PlayerCamera::shakeScreen(float force) {
-    shakeForce_ = force;
+    // Both kicks at half strength for players who asked for fewer flashes and shakes.
+    shakeForce_ = ReducedFlash::shakeForce(force);
     doShakeScreen();
     if (pendingCount_ < MAX_PENDING_SHAKES) pending_[pendingCount_++] = SHAKE_INTERVAL;
 }

@@ -48,7 +48,8 @@ public:
     /// Puts the moved layer at the followed node's position; the spring brings it to its place.
     void reset();
 
-    /// Two kicks 0.1 s apart in random directions, of strength `force` × the shake multiplier.
+    /// Two kicks 0.1 s apart in random directions, of strength `force` × the shake multiplier
+    /// (half that while the reduced-flash setting is on).
     void shakeScreen(float force);
     void doShakeScreen();
     /// The spring force pulling `to` towards `from`: stiffness × (to − from).
