@@ -1,41 +1,49 @@
 #pragma once
-// Blood drops that spurt from hits and stick to the ground as splats. The
-// drops themselves are not built yet, so there is no blood to show or erase;
-// what the world and the hero call is here with its final meaning.
+// Blood drops that spurt from hits and stick to the ground as splats. One
+// system of drops made up front is shared by the hero and the soldiers; a
+// spurt takes the free drops (idle ones and old splats alike, in creation
+// order), so an old splat vanishes when its drop is needed again. Splats stay
+// until then, until the block under them is destroyed, or until the next run.
+//
+// Units: positions in world pixels, angles in degrees from straight up towards
+// the right (0 up, 90 right, -90 left), times in seconds.
 #include <box2d/box2d.h>
+
+#include "effects/PhysicParticleSystem.h"
 
 namespace eng {
 class Node;
 }
 
-class Blood {
+class Blood : public PhysicParticleSystem {
 public:
-    /// `count` drops on `layer`.
-    Blood(eng::Node* layer, b2World* world, int count) : layer_(layer), world_(world), count_(count) {}
-    virtual ~Blood() = default;
-    Blood(const Blood&) = delete;
-    Blood& operator=(const Blood&) = delete;
+    /// Seconds a drop flies before it is put away when it touches no ground.
+    static constexpr float DROP_LIFE_TIME = 2.f;
 
-    /// Once per frame: flying drops age and stick.
-    virtual void update(float dt);
-    /// Start of a run: every drop and splat is hidden.
-    virtual void reset();
-    /// Hides the splats strictly inside the square of side `size` pixels centred on (x, y).
-    virtual void eraseBloodFromTile(float x, float y, int size);
-    /// The direction of the next spurt, degrees from straight up towards the right.
-    virtual void shootAngle(float degrees) { angle_ = degrees; }
-    /// A spurt of `count` drops from the rectangle (x, y, width, height), pixels.
-    /// False when no drop flew (none exists yet: the spurt is only counted).
-    virtual bool start(float x, float y, float width, float height, int count);
-    int getCount() const { return count_; }
+    /// `count` drops on `layer` in `world`; without a world there are no drops (logged).
+    Blood(eng::Node* layer, b2World* world, int count);
+
+    /// The direction of the next spurts, degrees.
+    void shootAngle(float degrees) { angle_ = degrees; }
     float getAngle() const { return angle_; }
-    /// Spurts asked for since construction.
+    /// A spurt of up to `count` free drops from the rectangle (x, y, width, height), pixels:
+    /// false when the frame rate is too low for blood (then no drop moves).
+    bool start(float x, float y, float width, float height, int count);
+    /// Hides the splats (and idle drops) strictly inside the square of side `size` pixels
+    /// centred on (x, y): the chunk layer calls it with a destroyed block.
+    virtual void eraseBloodFromTile(float x, float y, int size);
+
+    /// Spurts asked for since construction (refused ones too).
     int getSpurts() const { return spurts_; }
+    /// Drops shown as splats now.
+    int splatCount() const;
+
+protected:
+    PhysicParticle* createParticle() override;
+    void beforeSpawn(PhysicParticle* particle) override;
 
 private:
-    [[maybe_unused]] eng::Node* layer_;
-    [[maybe_unused]] b2World* world_;
-    int count_;
     float angle_ = 0.f;
     int spurts_ = 0;
+    bool warnedNoWorld_ = false;
 };
