@@ -786,6 +786,7 @@ TEST_P(RobotBurst, ARobotShotDeadBurstsWithinTwentyDegreesOfUpAndStaysShown) {
     EXPECT_EQ(bursts + 1, parts->getBursts());
     EXPECT_NEAR(GetParam().burst, parts->getAngle(), 1e-3f);
     EXPECT_FALSE(parts->collidesWithGround());  // plates fall through the ground
+    EXPECT_GT(parts->activeCount(), 0);          // and they fly
     EXPECT_TRUE(e->getSkeleton()->isVisible());
     EXPECT_EQ(spurts, blood->getSpurts());  // robots do not bleed
 }
@@ -797,7 +798,29 @@ INSTANTIATE_TEST_SUITE_P(Angles, RobotBurst,
                                            BurstCase{"At10Degrees", 10.f * kPi / 180.f, 10.f}),
                          [](const ::testing::TestParamInfo<BurstCase>& info) { return std::string(info.param.name); });
 
+TEST_F(EnemyTest, ASoldierBlownUpBurstsIntoHisPiecesThatBounceOnTheGround) {
+    const EnnemiData data = record(101, Ennemy::ENNEMY_HUMAN, 1, "soldier");
+    hero->moveTo(centre.x, centre.y + 2000.f);
+    MovingEnnemy* e = place(data, centre);
+    ASSERT_NE(e, nullptr);
+    SkeletonExplosion* parts = pool->getSkeletonExplosion();
+    const int bursts = parts->getBursts();
+    TypedCollider barrel(Collider::COLLISION_ELEMENT);
+    Blast blast(world, &barrel, eng::Vec2(centre.x - 20.f, centre.y), 300.f);
+    e->checkExplosion(blast.sensor);
+    ASSERT_FALSE(e->isAlive());
+    EXPECT_EQ(bursts + 1, parts->getBursts());
+    EXPECT_TRUE(parts->collidesWithGround());
+    EXPECT_EQ(5, parts->activeCount());  // five of his pieces fly
+    EXPECT_FALSE(e->getSkeleton()->isVisible());
+    EXPECT_NE(HumanEnnemy::DEAD_ANIME, e->getCurrentAnime(1));
+}
+
 TEST_F(EnemyTest, ASoldierBlownUpFallsWholeWhenHisPiecesCannotFly) {
+    // Below 45 frames a second the pieces are refused.
+    for (int i = 0; i < 300 && eng::Director::getInstance()->getFrameRate() >= 40.f; ++i)
+        eng::Director::getInstance()->mainLoop(1.f / 30.f);
+    ASSERT_LT(eng::Director::getInstance()->getFrameRate(), 45.f);
     const EnnemiData data = record(101, Ennemy::ENNEMY_HUMAN, 1, "soldier");
     hero->moveTo(centre.x, centre.y + 2000.f);
     MovingEnnemy* e = place(data, centre);
@@ -809,6 +832,7 @@ TEST_F(EnemyTest, ASoldierBlownUpFallsWholeWhenHisPiecesCannotFly) {
     e->checkExplosion(blast.sensor);
     ASSERT_FALSE(e->isAlive());
     EXPECT_EQ(bursts + 1, parts->getBursts());  // asked for, refused
+    EXPECT_EQ(0, parts->activeCount());
     EXPECT_TRUE(parts->collidesWithGround());
     EXPECT_TRUE(e->getSkeleton()->isVisible());
     EXPECT_EQ(HumanEnnemy::DEAD_ANIME, e->getCurrentAnime(1));
