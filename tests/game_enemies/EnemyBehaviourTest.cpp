@@ -758,6 +758,7 @@ TEST_F(EnemyTest, SoldiersBleedWithinFortyDegreesOfUpAndKnifeCutsBleedSideways) 
         e->collided(0, heroBullet(eng::Vec2(body.x - 20.f, body.y), h.radians, 1), 0);
         EXPECT_EQ(spurts + 1, blood->getSpurts());
         EXPECT_NEAR(h.blood, blood->getAngle(), 1e-3f) << h.radians;
+        EXPECT_GT(blood->activeCount(), 0) << h.radians;  // its drops fly
     }
     e->collided(0, hero, 0);
     EXPECT_GE(blood->getAngle(), 45.f);
@@ -789,6 +790,7 @@ TEST_P(RobotBurst, ARobotShotDeadBurstsWithinTwentyDegreesOfUpAndStaysShown) {
     EXPECT_GT(parts->activeCount(), 0);          // and they fly
     EXPECT_TRUE(e->getSkeleton()->isVisible());
     EXPECT_EQ(spurts, blood->getSpurts());  // robots do not bleed
+    EXPECT_EQ(blood->activeCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, RobotBurst,

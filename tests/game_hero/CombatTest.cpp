@@ -171,6 +171,7 @@ TEST_F(FightTest, TwoBulletsWithinTheInvincibilityCostOneLife) {
     EXPECT_EQ(score->getCombo(), 1);
     EXPECT_EQ(blood->getSpurts(), 1);
     EXPECT_NEAR(blood->getAngle(), 1.f / kPi * 180.f, 1e-3f);
+    EXPECT_GT(blood->activeCount(), 0);  // its drops fly
     EXPECT_TRUE(logged("collision with bullet life : 2"));
 
     int blinkFrames = 0;
