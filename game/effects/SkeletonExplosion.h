@@ -49,6 +49,7 @@ public:
     /// from the rectangle (x, y, width, height), pixels. False when nothing flew: too low a
     /// frame rate, a skeleton that shows no piece big enough (logged), or every piece of the
     /// system in flight; the caller then shows its death animation instead.
+    /// (Takes the place of the base system's start, which it calls with the count capped.)
     bool start(float x, float y, float width, float height, int n);
 
     float getAngle() const { return angle_; }
