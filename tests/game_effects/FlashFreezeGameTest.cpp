@@ -115,7 +115,9 @@ TEST_F(FlashFreezeGameTest, TheFlashCoversEveryLayerAndFadesOnTheTitle) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getParent(), game);
     for (eng::Node* child : game->getChildren())
-        if (child != sprite) EXPECT_LT(child->getLocalZOrder(), sprite->getLocalZOrder());
+        if (child != sprite) {
+            EXPECT_LT(child->getLocalZOrder(), sprite->getLocalZOrder());
+        }
     EXPECT_FALSE(flash->isShowing());
     EXPECT_TRUE(flash->isActive());  // the title armed it
 
