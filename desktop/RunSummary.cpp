@@ -136,9 +136,10 @@ std::string RunSummary::toJson() const {
     std::snprintf(objects, sizeof objects, ",\"boxes_opened\":%d,\"elements_exploded\":%d,\"coins_collected\":%d",
                   stats.boxesOpened, stats.elementsExploded, stats.coinsCollected);
     // The effects: the most debris in flight at once, white flashes and hit stops.
-    char effects[96];
-    std::snprintf(effects, sizeof effects, ",\"debris_max\":%d,\"flashes\":%d,\"freezes\":%d", stats.debrisMax,
-                  stats.flashes, stats.freezes);
+    char effects[160];
+    std::snprintf(effects, sizeof effects,
+                  ",\"debris_max\":%d,\"blood_drops\":%d,\"burst_pieces\":%d,\"flashes\":%d,\"freezes\":%d",
+                  stats.debrisMax, stats.bloodDrops, stats.burstPieces, stats.flashes, stats.freezes);
     return std::string(buf) + run + weapons + fights + objects + effects + "}";
 }
 

@@ -46,6 +46,8 @@ struct RunStats {
     int knifeStrikes = 0;  ///< the hero's knife out: an empty gun fired, or an enemy touched
     int shots = 0;       ///< projectiles the hero fired
     int debrisMax = 0;   ///< most debris pieces in flight in one frame
+    int bloodDrops = 0;  ///< blood drops spurted
+    int burstPieces = 0; ///< pieces thrown by bodies blown apart
     int flashes = 0;     ///< white flashes shown
     int freezes = 0;     ///< frame freezes (hit stops) played
     int explosions = 0;  ///< blasts of grenades and rockets set off

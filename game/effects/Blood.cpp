@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "2d/Sprite.h"
+#include "app/RunStats.h"
 #include "base/Log.h"
 #include "effects/BloodParticle.h"
 
@@ -20,6 +21,7 @@ PhysicParticle* Blood::createParticle() {
 void Blood::beforeSpawn(PhysicParticle* particle) {
     // Every particle of this system is a drop (createParticle).
     static_cast<BloodParticle*>(particle)->setShootAngle(angle_);
+    ++RunStats::get().bloodDrops;
 }
 
 bool Blood::start(float x, float y, float width, float height, int count) {
