@@ -8,6 +8,7 @@
 #include "Atlas.h"
 #include "Skeleton.h"
 #include "SkeletonNode.h"
+#include "app/RunStats.h"
 #include "base/Log.h"
 #include "effects/SkeletonParticle.h"
 
@@ -82,6 +83,7 @@ bool SkeletonExplosion::start(float x, float y, float width, float height, int n
     }
     launched_ = 0;
     if (!PhysicParticleSystem::start(x, y, width, height, std::min(n, candidateCount_))) return false;
+    RunStats::get().burstPieces += launched_;
     return launched_ > 0;
 }
 
