@@ -73,6 +73,7 @@ bool ExplosionParticle::isCutFrom(const eng::SpriteFrame* frame) const {
 eng::Rect ExplosionParticle::cutChip(const eng::Rect& frame, bool rotated, int side) {
     const int width = wholePixels(frame.size.width), height = wholePixels(frame.size.height);
     const int chip = std::max(0, std::min(side, std::min(width, height)));
+    if (chip == 0) return eng::Rect(frame.origin.x, frame.origin.y, 0.f, 0.f);  // nothing to cut
     // A turned frame lies across the texture with its sides swapped: the offsets are drawn
     // in the texture's own directions, inside what the frame covers there.
     const int across = rotated ? height : width, down = rotated ? width : height;

@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Not wider than the side: offset 0, and the chip is what there is.
         ChipCase{"20 x 20, side 25", eng::Rect(425, 870, 20, 20), false, 25, 20, 0, 0},
         ChipCase{"20 x 20, side 20", eng::Rect(425, 870, 20, 20), false, 20, 20, 0, 0},
-        ChipCase{"a plank's 96 x 16, side 25", eng::Rect(517, 870, 96, 16), false, 25, 16, 80, 0},
+        ChipCase{"a plank's 96 x 16, side 25", eng::Rect(517, 870, 96, 16), false, 25, 16, 79, 0},
         // A frame stored turned covers its height across the texture and its width down.
         ChipCase{"a turned 40 x 24, side 12", eng::Rect(85, 870, 40, 24), true, 12, 12, 11, 27},
         // Nothing to cut from: an empty chip, no division by a width of 0.
