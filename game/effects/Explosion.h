@@ -44,7 +44,8 @@ public:
     const std::string& getTexture() const { return texture_; }
     /// Throws up to `n` free pieces from the rectangle (x, y, width, height), pixels. False
     /// only when the frame rate is too low (nothing moves then); a frame without pixels
-    /// throws nothing and still answers true.
+    /// throws nothing and still answers true. Takes the place of the base's start for every
+    /// caller holding an Explosion (virtual, so that tests can stand in for the debris).
     virtual bool start(float x, float y, float width, float height, int n);
     /// Every piece flies and ages; the run's most pieces in flight at once is kept.
     void update(float dt) override;
