@@ -28,7 +28,7 @@ public:
     float getAngle() const { return angle_; }
     /// A spurt of up to `count` free drops from the rectangle (x, y, width, height), pixels:
     /// false when the frame rate is too low for blood (then no drop moves).
-    bool start(float x, float y, float width, float height, int count);
+    bool start(float x, float y, float width, float height, int count) override;
     /// Hides the splats (and idle drops) strictly inside the square of side `size` pixels
     /// centred on (x, y): the chunk layer calls it with a destroyed block.
     virtual void eraseBloodFromTile(float x, float y, int size);

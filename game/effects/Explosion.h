@@ -46,7 +46,7 @@ public:
     /// only when the frame rate is too low (nothing moves then); a frame without pixels
     /// throws nothing and still answers true. Takes the place of the base's start for every
     /// caller holding an Explosion (virtual, so that tests can stand in for the debris).
-    virtual bool start(float x, float y, float width, float height, int n);
+    bool start(float x, float y, float width, float height, int n) override;
     /// Every piece flies and ages; the run's most pieces in flight at once is kept.
     void update(float dt) override;
 

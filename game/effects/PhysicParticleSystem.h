@@ -59,7 +59,7 @@ public:
     virtual void update(float dt);
     /// Up to `n` free particles from the rectangle (x, y, width, height): true unless the
     /// frame rate is too low (then nothing moves and the line "frame rate %f too slow" is logged).
-    bool start(float x, float y, float width, float height, int n);
+    virtual bool start(float x, float y, float width, float height, int n);
     /// Every particle put away.
     void reset();
 

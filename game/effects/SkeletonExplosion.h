@@ -50,7 +50,7 @@ public:
     /// frame rate, a skeleton that shows no piece big enough (logged), or every piece of the
     /// system in flight; the caller then shows its death animation instead.
     /// (Takes the place of the base system's start, which it calls with the count capped.)
-    bool start(float x, float y, float width, float height, int n);
+    bool start(float x, float y, float width, float height, int n) override;
 
     float getAngle() const { return angle_; }
     skel::Skeleton* getSkeleton() const { return skeleton_; }
