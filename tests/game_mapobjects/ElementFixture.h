@@ -1,15 +1,9 @@
 #pragma once
-// Shared set-up of the element tests: a running scene on the null back-end
-// with the shipped content and game data, a physics world with the game's
-// gravity and its contact queue, a world layer, a camera that follows a fixed
-// node (the view moves only when a test moves the layer), a long ground whose
-// top is at GROUND_TOP, the bullets pool, a debris system that records what it
-// is asked to throw, and the elements' pool built on all of it (from the
-// shipped records, or from a test's own table).
-#include <gtest/gtest.h>
-
-#include <box2d/box2d.h>
-
+// Shared set-up of the element tests: the map-object scene and world
+// (MapObjectsFixture.h), a long ground whose top is at GROUND_TOP, the bullets
+// pool, a debris system that records what it is asked to throw, and the
+// elements' pool built on all of it (from the shipped records, or from a
+// test's own table).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,32 +11,18 @@
 
 #include <rapidjson/document.h>
 
-#include "2d/Layer.h"
-#include "2d/Node.h"
-#include "2d/Scene.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
-#include "2d/SpriteFrameCache.h"
-#include "app/Director.h"
+#include "MapObjectsFixture.h"
 #include "app/RunStats.h"
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "data/Gamedata.h"
 #include "data/ObjectData.h"
 #include "data/ObjectsData.h"
 #include "effects/Explosion.h"
-#include "io/FileUtils.h"
-#include "io/KeyValueStore.h"
 #include "mapobjects/Element.h"
 #include "mapobjects/ElementsPool.h"
 #include "mapobjects/Explosive.h"
 #include "mapobjects/Mine.h"
-#include "physics/Collider.h"
-#include "physics/ContactsListener.h"
 #include "physics/ExplosiveSensor.h"
-#include "physics/PhysicNode.h"
-#include "physics/PhysicWorld.h"
-#include "player/PlayerCamera.h"
 #include "progression/ScoreInfo.h"
 #include "progression/Stat.h"
 #include "progression/StatsManager.h"
@@ -52,13 +32,12 @@
 
 namespace elementtest {
 
-constexpr float kDt = 1.f / 60.f;
+using mapobjectstest::GROUND_TOP;
+using mapobjectstest::kDt;
 constexpr float kPi = 3.14159265f;
 /// Shooting angles (radians from straight up): straight ahead to the right and to the left.
 constexpr float kRight = kPi / 2.f;
 constexpr float kLeft = -kPi / 2.f;
-/// Top of the test ground, world pixels.
-constexpr float GROUND_TOP = 200.f;
 
 /// Shipped "elements" records the tests lean on.
 constexpr int CRATE = 201;     ///< solid, life 3, score 5
@@ -128,35 +107,11 @@ public:
     }
 };
 
-class ElementTest : public ::testing::Test {
+class ElementTest : public mapobjectstest::MapObjectsFixture {
 protected:
     void SetUp() override {
         srand48(15);
-        eng::Director::getInstance()->reset();
-        eng::KeyValueStore::getInstance().open(":memory:");
-        savedPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().setSearchPaths({RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_bg.plist");
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
-        std::string data;
-        eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", data);
-        Gamedata::getInstance()->initFromText(data);
-        logs.reserve(64);
-        eng::setLogSink([this](const std::string& line) { logs.push_back(line); }, true);
-        scene = eng::Scene::create();
-        eng::Director::getInstance()->runWithScene(scene);
-        eng::Director::getInstance()->mainLoop(kDt);
-        layer = eng::Layer::create();
-        scene->addChild(layer);
-        world = PhysicWorld::create(b2Vec2(0.f, -50.f));
-        contacts = new ContactsListener();
-        world->SetContactListener(contacts);
-        followed = eng::Node::create();
-        followed->retain();
-        followed->setPosition(640.f, 400.f);
-        camera = PlayerCamera::create(followed);
-        camera->retain();
-        camera->startWithTarget(layer);
+        MapObjectsFixture::SetUp();
         showFrom(0.f);
         ground = addStatic(&groundCollider, 4000.f, GROUND_TOP - 50.f, 10000, 100);
         bullets = new BulletsPool(layer, world);
@@ -169,17 +124,7 @@ protected:
     void TearDown() override {
         delete pool;
         delete bullets;
-        for (PhysicNode* n : bodies) delete n;
-        bodies.clear();
-        camera->release();
-        followed->release();
-        world->SetContactListener(nullptr);
-        delete contacts;
-        PhysicWorld::destroy(world);
-        eng::AutoreleasePool::getInstance().drain();
-        eng::Director::getInstance()->reset();
-        eng::FileUtils::getInstance().setSearchPaths(savedPaths);
-        eng::clearLogSink();
+        MapObjectsFixture::TearDown();
     }
 
     /// The pool rebuilt from `records` instead of the shipped section.
@@ -195,20 +140,8 @@ protected:
         const eng::Vec2 at = layer->getPosition();
         layer->setPosition(at.x + (v.left - left), at.y);
     }
-    CameraView view() const { return camera->getView(); }
 
     // --- the world ---------------------------------------------------------------------
-    PhysicNode* addStatic(Collider* collider, float x, float y, int width, int height) {
-        return addBody(collider, x, y, width, height, false);
-    }
-    PhysicNode* addBody(Collider* collider, float x, float y, int width, int height, bool dynamic) {
-        PhysicNode* n = PhysicNode::createBox(nullptr, world, 1.f, 0.f, 0.f, dynamic, collider, width, height,
-                                              static_cast<unsigned short>(collider->getCollisionType()),
-                                              Collider::MASK_ALL, Collider::MAIN_FIXTURE, false, false);
-        n->setPosition(x, y);
-        bodies.push_back(n);
-        return n;
-    }
     /// One frame as the game runs it: the pools, the world step, the contacts.
     void frame() {
         pool->update(kDt);
@@ -246,11 +179,6 @@ protected:
         EXPECT_NE(t, nullptr);
         return t;
     }
-    static bool isIn(const std::vector<MapObject*>& list, const Element* e) {
-        for (MapObject* o : list)
-            if (o == static_cast<const MapObject*>(e)) return true;
-        return false;
-    }
     static b2Body* bodyOf(const Element* e) { return e->getPhysic()->getBody(); }
 
     // --- projectiles -------------------------------------------------------------------
@@ -283,28 +211,13 @@ protected:
         return stat ? stat->getSession(id) : -1;
     }
     int exploded() const { return RunStats::get().elementsExploded - runStatsBefore.elementsExploded; }
-    int logLines(const std::string& part) const {
-        int n = 0;
-        for (const std::string& line : logs)
-            if (line.find(part) != std::string::npos) ++n;
-        return n;
-    }
 
-    eng::Scene* scene = nullptr;
-    eng::Layer* layer = nullptr;
-    b2World* world = nullptr;
-    ContactsListener* contacts = nullptr;
-    eng::Node* followed = nullptr;
-    PlayerCamera* camera = nullptr;
     TypedCollider groundCollider{Collider::COLLISION_GROUND};
     PhysicNode* ground = nullptr;
-    std::vector<PhysicNode*> bodies;
     BulletsPool* bullets = nullptr;
     SpyDebris debris;
     ElementsPool* pool = nullptr;
     RunStats runStatsBefore;
-    std::vector<std::string> logs;
-    std::vector<std::string> savedPaths;
 };
 
 }  // namespace elementtest
