@@ -13,51 +13,21 @@
 // Run from a release build: build/<tree>/bench/bench_blocks_debris
 #include <benchmark/benchmark.h>
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
 
-#include "2d/Layer.h"
 #include "2d/ParticleSystem.h"
-#include "2d/Scene.h"
-#include "2d/SpriteFrameCache.h"
-#include "app/Director.h"
-#include "app/GameSounds.h"
 #include "app/RunStats.h"
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "data/Gamedata.h"
-#include "effects/Blood.h"
 #include "effects/Explosion.h"
 #include "effects/ExplosionParticle.h"
-#include "enemies/EnnemisPool.h"
-#include "io/FileUtils.h"
-#include "io/KeyValueStore.h"
-#include "physics/Collider.h"
-#include "physics/ContactsListener.h"
-#include "physics/PhysicNode.h"
-#include "physics/PhysicWorld.h"
-#include "player/PlayerCamera.h"
-#include "progression/Stat.h"
-#include "progression/StatsManager.h"
-#include "state/GameInfo.h"
-#include "weapons/BulletsPool.h"
 #include "world/GroundTile.h"
 #include "world/ScrollableLayer.h"
-#include "world/Scroller.h"
-#include "world/WorldHero.h"
 
 // --- allocations: this program's own operator new counts while counting is on -------------------
 #include "support/CountingNew.h"
+#include "support/BenchWorld.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 constexpr double kBudgetShare = 0.10;  // of a frame's budget, at p99
 constexpr float kSpeed = 1000.f;       // pixels per second, between rounds
@@ -65,57 +35,12 @@ constexpr int kBlocks = 20;
 constexpr int kFlightFrames = 250;  // the debris' 4 s life and a little more
 constexpr int kRounds = 12;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-class BenchHero : public WorldHero {
-public:
-    eng::Node* node = nullptr;
-    eng::Node* getHeroNode() override { return node; }
-    float getHeroSpeedY() override { return 0.f; }
-    bool isHeroDying() override { return false; }
-    bool isHeroKnifing() override { return false; }
-    ExplosiveSensor* getHeroFallSensor() override { return nullptr; }
-    int getHeroVehicleKind() override { return 0; }
-};
-
-struct DebrisWorld {
+struct DebrisWorld : TitleWorld {
     DebrisWorld() {
-        eng::setLogSink([](const std::string&) {}, true);  // the world's traces are not measured
-        eng::KeyValueStore::getInstance().open(":memory:");
-        eng::FileUtils::getInstance().setSearchPaths({RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_bg.plist");
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
-        Gamedata::getInstance()->init();
-        srand48(16);
-        // What the gameplay scene sets up before play: sounds, singletons, statistics.
-        for (const char* effect : GameSounds::EFFECTS) eng::AudioEngine::getInstance().preloadEffect(effect);
-        GameInfo::getInstance();
-        for (int type = Stat::STAT_KILL_ENNEMIS; type <= Stat::STAT_DESTROY_TILE; ++type)
-            StatsManager::getInstance()->getStat(type);
-        world = PhysicWorld::create(b2Vec2(0.f, -50.f));
-        contacts = new ContactsListener();
-        world->SetContactListener(contacts);
-        layer = eng::Layer::create();
-        layer->retain();
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(layer);
-        eng::Director::getInstance()->runWithScene(scene);
-        hero.node = eng::Node::create();
-        hero.node->retain();
-        body = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, nullptr, 40, Collider::COLLISION_PLAYER,
-                                        0, 0, false, false);
-        body->enableGravity(false);
-        body->setPosition(640.f, 600.f);
-        hero.node->setPosition(640.f, 600.f);
-        camera = PlayerCamera::create(&hero);
-        camera->retain();
-        camera->startWithTarget(layer);
-        blood = new Blood(layer, world, 70);
-        bullets = new BulletsPool(layer, world);
-        scroller = new Scroller(layer, world, &hero, blood, &enemies, bullets);
-        scroller->setDemoMode(true);
-        scroller->reset();
+        loadTitleData(16);
+        prepareForPlay();
+        createTitleWorld(true, true, true);
+        startStreamer();
         debris = scroller->getExplosion();
         if (!debris || debris->getParticles().empty()) problem = "the streamer has no debris pieces";
         else if (!debris->hasSmoke()) problem = "the debris has no smoke (smoke.plist or its frame unusable)";
@@ -128,14 +53,7 @@ struct DebrisWorld {
     double frame(float speed, double* step = nullptr) {
         body->getBody()->SetLinearVelocity(b2Vec2(speed / PhysicNode::PTM_RATIO, 0.f));
         const auto start = Clock::now();
-        world->Step(kDt, 2, 1);
-        if (step) *step += msSince(start);
-        bullets->update(kDt);
-        body->update(kDt);
-        hero.node->setPosition(body->getPosition());
-        camera->step(kDt);
-        scroller->update(kDt, -layer->getPositionX(), speed / PhysicNode::PTM_RATIO, 0.f);
-        contacts->update(kDt);
+        updateWorld(speed, step);
         eng::Director::getInstance()->mainLoop(kDt);
         return msSince(start);
     }
@@ -172,16 +90,6 @@ struct DebrisWorld {
         return n;
     }
 
-    b2World* world = nullptr;
-    ContactsListener* contacts = nullptr;
-    eng::Layer* layer = nullptr;
-    BenchHero hero;
-    PhysicNode* body = nullptr;
-    PlayerCamera* camera = nullptr;
-    Blood* blood = nullptr;
-    EnnemisPool enemies;
-    BulletsPool* bullets = nullptr;
-    Scroller* scroller = nullptr;
     Explosion* debris = nullptr;
     std::vector<GroundTile*> candidates;
     const char* problem = nullptr;
@@ -190,12 +98,6 @@ struct DebrisWorld {
 DebrisWorld& debrisWorld() {
     static DebrisWorld* w = new DebrisWorld();  // never destroyed: the process ends with the benchmarks
     return *w;
-}
-
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[(size_t)((double)(v.size() - 1) * q)];
 }
 
 struct Round {

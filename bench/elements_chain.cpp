@@ -12,51 +12,21 @@
 // Run from a release build: build/<tree>/bench/bench_elements_chain
 #include <benchmark/benchmark.h>
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <vector>
 
-#include "2d/Layer.h"
-#include "2d/Scene.h"
-#include "2d/SpriteFrameCache.h"
-#include "app/Director.h"
-#include "app/GameSounds.h"
 #include "app/RunStats.h"
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "data/Gamedata.h"
 #include "data/ObjectData.h"
 #include "data/ObjectsData.h"
-#include "effects/Blood.h"
-#include "enemies/EnnemisPool.h"
-#include "io/FileUtils.h"
-#include "io/KeyValueStore.h"
 #include "mapobjects/ElementsPool.h"
 #include "mapobjects/Explosive.h"
-#include "physics/Collider.h"
-#include "physics/ContactsListener.h"
-#include "physics/PhysicNode.h"
-#include "physics/PhysicWorld.h"
 #include "physics/RayCaster.h"
-#include "player/PlayerCamera.h"
-#include "progression/Stat.h"
-#include "progression/StatsManager.h"
-#include "state/GameInfo.h"
-#include "weapons/BulletsPool.h"
-#include "world/Scroller.h"
-#include "world/WorldHero.h"
 
 // --- allocations: this program's own operator new counts while counting is on -------------------
 #include "support/CountingNew.h"
+#include "support/BenchWorld.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
 constexpr float kSpeed = 1000.f;  // pixels per second, between chains
 constexpr int kChain = 10;
 constexpr float kSpacing = 80.f;       // pixels between the explosives of the row
@@ -66,20 +36,6 @@ constexpr int kRounds = 20;
 /// The two explosive records of the shipped data the row alternates.
 constexpr int kBarrel = 203;
 constexpr int kExplosiveCrate = 181;
-
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-class BenchHero : public WorldHero {
-public:
-    eng::Node* node = nullptr;
-    eng::Node* getHeroNode() override { return node; }
-    float getHeroSpeedY() override { return 0.f; }
-    bool isHeroDying() override { return false; }
-    bool isHeroKnifing() override { return false; }
-    ExplosiveSensor* getHeroFallSensor() override { return nullptr; }
-    int getHeroVehicleKind() override { return 0; }
-};
 
 /// The nearest ground on a ray.
 class GroundFinder : public RayCaster {
@@ -94,43 +50,12 @@ public:
     float y = 0.f;
 };
 
-struct ChainWorld {
+struct ChainWorld : TitleWorld {
     ChainWorld() {
-        eng::setLogSink([](const std::string&) {}, true);  // the world's traces are not measured
-        eng::KeyValueStore::getInstance().open(":memory:");
-        eng::FileUtils::getInstance().setSearchPaths({RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_bg.plist");
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
-        Gamedata::getInstance()->init();
-        srand48(15);
-        // What the gameplay scene sets up before play: sounds, singletons, statistics.
-        for (const char* effect : GameSounds::EFFECTS) eng::AudioEngine::getInstance().preloadEffect(effect);
-        GameInfo::getInstance();
-        for (int type = Stat::STAT_KILL_ENNEMIS; type <= Stat::STAT_DESTROY_TILE; ++type)
-            StatsManager::getInstance()->getStat(type);
-        world = PhysicWorld::create(b2Vec2(0.f, -50.f));
-        contacts = new ContactsListener();
-        world->SetContactListener(contacts);
-        layer = eng::Layer::create();
-        layer->retain();
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(layer);
-        eng::Director::getInstance()->runWithScene(scene);
-        hero.node = eng::Node::create();
-        hero.node->retain();
-        body = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, nullptr, 40, Collider::COLLISION_PLAYER,
-                                        0, 0, false, false);
-        body->enableGravity(false);
-        body->setPosition(640.f, 600.f);
-        hero.node->setPosition(640.f, 600.f);
-        camera = PlayerCamera::create(&hero);
-        camera->retain();
-        camera->startWithTarget(layer);
-        blood = new Blood(layer, world, 70);
-        bullets = new BulletsPool(layer, world);
-        scroller = new Scroller(layer, world, &hero, blood, &enemies, bullets);
-        scroller->setDemoMode(true);
-        scroller->reset();
+        loadTitleData(15);
+        prepareForPlay();
+        createTitleWorld(true, true, true);
+        startStreamer();
         const ElementsData* table = Gamedata::getInstance()->getElementsData();
         records[0] = table ? table->getElementData(kBarrel) : nullptr;
         records[1] = table ? table->getElementData(kExplosiveCrate) : nullptr;
@@ -144,14 +69,7 @@ struct ChainWorld {
     double frame(float speed, double* step = nullptr, double* engine = nullptr) {
         body->getBody()->SetLinearVelocity(b2Vec2(speed / PhysicNode::PTM_RATIO, 0.f));
         const auto start = Clock::now();
-        world->Step(kDt, 2, 1);
-        if (step) *step += msSince(start);
-        bullets->update(kDt);
-        body->update(kDt);
-        hero.node->setPosition(body->getPosition());
-        camera->step(kDt);
-        scroller->update(kDt, -layer->getPositionX(), speed / PhysicNode::PTM_RATIO, 0.f);
-        contacts->update(kDt);
+        updateWorld(speed, step);
         const auto engineStart = Clock::now();
         eng::Director::getInstance()->mainLoop(kDt);
         if (engine) *engine += msSince(engineStart);
@@ -181,16 +99,6 @@ struct ChainWorld {
         return true;
     }
 
-    b2World* world = nullptr;
-    ContactsListener* contacts = nullptr;
-    eng::Layer* layer = nullptr;
-    BenchHero hero;
-    PhysicNode* body = nullptr;
-    PlayerCamera* camera = nullptr;
-    Blood* blood = nullptr;
-    EnnemisPool enemies;
-    BulletsPool* bullets = nullptr;
-    Scroller* scroller = nullptr;
     const ElementData* records[2] = {};
     const char* problem = nullptr;
 };
@@ -198,12 +106,6 @@ struct ChainWorld {
 ChainWorld& chainWorld() {
     static ChainWorld* w = new ChainWorld();  // never destroyed: the process ends with the benchmarks
     return *w;
-}
-
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[(size_t)((double)(v.size() - 1) * q)];
 }
 
 struct Round {

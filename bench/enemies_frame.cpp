@@ -30,49 +30,20 @@
 // Run from a release build: build/<tree>/bench/bench_enemies_frame
 #include <benchmark/benchmark.h>
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "SkeletonNode.h"
-#include "2d/Layer.h"
 #include "2d/Node.h"
-#include "2d/Scene.h"
-#include "2d/SpriteFrameCache.h"
-#include "app/Director.h"
-#include "app/GameSounds.h"
-#include "audio/AudioEngine.h"
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "data/Gamedata.h"
 #include "data/ObjectData.h"
 #include "data/ObjectsData.h"
-#include "effects/Blood.h"
-#include "enemies/EnnemisPool.h"
 #include "enemies/Ennemy.h"
 #include "enemies/MovingEnnemy.h"
-#include "io/FileUtils.h"
-#include "io/KeyValueStore.h"
-#include "physics/Collider.h"
-#include "physics/ContactsListener.h"
-#include "physics/PhysicNode.h"
-#include "physics/PhysicWorld.h"
-#include "player/PlayerCamera.h"
-#include "progression/Stat.h"
-#include "progression/StatsManager.h"
-#include "weapons/BulletsPool.h"
-#include "world/WorldHero.h"
 
 #include "support/CountingNew.h"
+#include "support/BenchWorld.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
 constexpr float kBlock = 64.f;        // side of a ground block, pixels
 constexpr float kFloorTop = 384.f;    // top of the floor, world pixels
 constexpr float kStandHeight = 24.f;  // an enemy is placed with its body's centre this far above its ground
@@ -80,9 +51,6 @@ constexpr int kPopulation = EnnemisPool::SOLDIERS + EnnemisPool::KAMIKAZES + Enn
                             EnnemisPool::FLYING_ROBOTS;
 /// Frames a dead enemy lies where it fell before it is moved behind the camera.
 constexpr int kDeadFrames = 90;
-
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 /// Every ground block answers contacts and rays as ground.
 class GroundBlock : public Collider {
@@ -182,10 +150,9 @@ struct Tally {
 
 /// The arena with its pools and every enemy placed, run a while so that whatever
 /// grows once (action lists, contact queue, one-shot animation names) has grown.
-struct Arena {
+struct Arena : BenchStage {
     Arena() {
-        eng::KeyValueStore::getInstance().open(":memory:");
-        eng::FileUtils::getInstance().setSearchPaths({RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
+        openBenchStoreAndAssets();
         eng::Director::getInstance()->setDesignResolutionSize(1280.f, 800.f, eng::ResolutionPolicy::FIXED_WIDTH);
         eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
         Gamedata::getInstance()->init();
@@ -196,15 +163,8 @@ struct Arena {
         for (int type = Stat::STAT_KILL_ENNEMIS; type <= Stat::STAT_DESTROY_TILE; ++type) stats->getStat(type);
         for (const char* effect : GameSounds::EFFECTS) eng::AudioEngine::getInstance().preloadEffect(effect);
 
-        world = PhysicWorld::create(b2Vec2(0.f, -50.f));
-        contacts = new ContactsListener();
-        world->SetContactListener(contacts);
-        layer = eng::Layer::create();
-        layer->retain();
         // The layer is drawn as the game's world layer is: in the running scene, every frame.
-        eng::Scene* scene = eng::Scene::create();
-        scene->addChild(layer);
-        eng::Director::getInstance()->runWithScene(scene);
+        createStage(true, true);
         buildGround();
 
         hero = new StandInHero();
@@ -322,9 +282,6 @@ struct Arena {
 
     static constexpr int kWarmFrames = 900;
 
-    b2World* world = nullptr;
-    ContactsListener* contacts = nullptr;
-    eng::Layer* layer = nullptr;
     GroundBlock ground;
     std::vector<PhysicNode*> blocks;
     StandInHero* hero = nullptr;
@@ -343,12 +300,6 @@ struct Arena {
 Arena& arena() {
     static Arena* a = new Arena();  // never destroyed: the process ends with the benchmarks
     return *a;
-}
-
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[(size_t)((double)(v.size() - 1) * q)];
 }
 
 constexpr int kFramesPerIteration = 600;  // ten seconds of play

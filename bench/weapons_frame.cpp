@@ -9,112 +9,36 @@
 // Run from a release build: build/<tree>/bench/bench_weapons_frame
 #include <benchmark/benchmark.h>
 
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <new>
-#include <vector>
 
-#include "2d/Layer.h"
-#include "2d/SpriteFrameCache.h"
-#include "app/Director.h"
 #include "app/RunStats.h"
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "data/Gamedata.h"
-#include "effects/Blood.h"
-#include "enemies/EnnemisPool.h"
-#include "io/FileUtils.h"
-#include "io/KeyValueStore.h"
-#include "physics/Collider.h"
-#include "physics/ContactsListener.h"
-#include "physics/PhysicNode.h"
-#include "physics/PhysicWorld.h"
-#include "player/PlayerCamera.h"
 #include "weapons/Bullet.h"
 #include "weapons/BulletShell.h"
-#include "weapons/BulletsPool.h"
 #include "weapons/Gun.h"
 #include "world/GroundTile.h"
 #include "world/ScrollableLayer.h"
-#include "world/Scroller.h"
-#include "world/WorldHero.h"
 
 // --- allocations: this program's own operator new counts while counting is on -------------------
 #include "support/CountingNew.h"
+#include "support/BenchWorld.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
 constexpr float kSpeed = 1000.f;  // pixels per second
 constexpr float kAhead = 3.14159265f / 2.f;
 
-using Clock = std::chrono::steady_clock;
-double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
-
-class BenchHero : public WorldHero {
-public:
-    eng::Node* node = nullptr;
-    eng::Node* getHeroNode() override { return node; }
-    float getHeroSpeedY() override { return 0.f; }
-    bool isHeroDying() override { return false; }
-    bool isHeroKnifing() override { return false; }
-    ExplosiveSensor* getHeroFallSensor() override { return nullptr; }
-    int getHeroVehicleKind() override { return 0; }
-};
-
 /// The title's world with the bullets pool and the contact queue, run a while so the pools are warm.
-struct ArmedWorld {
+struct ArmedWorld : TitleWorld {
     ArmedWorld() {
-        eng::setLogSink([](const std::string&) {}, true);
-        eng::KeyValueStore::getInstance().open(":memory:");
-        eng::FileUtils::getInstance().setSearchPaths({RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_bg.plist");
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
-        Gamedata::getInstance()->init();
-        srand48(11);
-        world = PhysicWorld::create(b2Vec2(0.f, -50.f));
-        contacts = new ContactsListener();
-        world->SetContactListener(contacts);
-        layer = eng::Layer::create();
-        layer->retain();
-        hero.node = eng::Node::create();
-        hero.node->retain();
-        body = PhysicNode::createCircle(nullptr, world, 1.f, 0.f, 0.f, true, nullptr, 40, Collider::COLLISION_PLAYER,
-                                        0, 0, false, false);
-        body->enableGravity(false);
-        body->setPosition(640.f, 600.f);
-        hero.node->setPosition(640.f, 600.f);
-        camera = PlayerCamera::create(&hero);
-        camera->retain();
-        camera->startWithTarget(layer);
-        blood = new Blood(layer, world, 70);
-        pool = new BulletsPool(layer, world);
-        gun = new Gun(0.f, 20, Collider::COLLISION_PLAYER_BULLET, Collider::MASK_PLAYER_BULLET, layer, world, pool);
-        scroller = new Scroller(layer, world, &hero, blood, &enemies, pool);
-        scroller->setDemoMode(true);
-        scroller->reset();
+        loadTitleData(11);
+        createTitleWorld(true, false, true);
+        gun = new Gun(0.f, 20, Collider::COLLISION_PLAYER_BULLET, Collider::MASK_PLAYER_BULLET, layer, world, bullets);
+        startStreamer();
         for (int i = 0; i < 600; ++i) frame();
     }
     ~ArmedWorld() {
-        delete scroller;
         delete gun;
-        delete pool;
-        delete blood;
-        delete body;
-        camera->release();
-        hero.node->release();
-        layer->removeAllChildren();
-        layer->release();
-        eng::AutoreleasePool::getInstance().drain();
-        world->SetContactListener(nullptr);
-        delete contacts;
-        PhysicWorld::destroy(world);
-        eng::clearLogSink();
+        destroyTitleWorld();
     }
     /// One frame as the game's: step, projectiles, the hero, camera, streamer, contacts.
     /// Returns the step's share, milliseconds.
@@ -123,7 +47,7 @@ struct ArmedWorld {
         const auto start = Clock::now();
         world->Step(kDt, 2, 1);
         const double step = msSince(start);
-        pool->update(kDt);
+        bullets->update(kDt);
         body->update(kDt);
         hero.node->setPosition(body->getPosition());
         camera->step(kDt);
@@ -138,7 +62,7 @@ struct ArmedWorld {
         for (int type = 0; type < Bullet::BULLET_TYPE_COUNT; ++type)
             gun->shoot(at.x, at.y, kAhead, 1, type == Bullet::BULLET_ROCKET ? 25.f : 40.f, type,
                        BulletsPool::BULLETS_PER_TYPE, true);
-        while (BulletShell* s = pool->getBulletShell()) s->spawn(at.x, at.y);
+        while (BulletShell* s = bullets->getBulletShell()) s->spawn(at.x, at.y);
     }
     /// The lit block ahead of the hero with the most lit blocks less than `reach` pixels away
     /// along both axes (a blast's circle reaches into the blocks of a 5 x 5 square), and that count.
@@ -164,28 +88,12 @@ struct ArmedWorld {
         return best;
     }
 
-    b2World* world = nullptr;
-    ContactsListener* contacts = nullptr;
-    eng::Layer* layer = nullptr;
-    BenchHero hero;
-    PhysicNode* body = nullptr;
-    PlayerCamera* camera = nullptr;
-    Blood* blood = nullptr;
-    EnnemisPool enemies;
-    BulletsPool* pool = nullptr;
     Gun* gun = nullptr;
-    Scroller* scroller = nullptr;
 };
 
 ArmedWorld& armed() {
     static ArmedWorld* w = new ArmedWorld();  // shared by the cases; never destroyed
     return *w;
-}
-
-double percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[(size_t)((double)(v.size() - 1) * q)];
 }
 
 void BM_EverythingInFlight(benchmark::State& state) {
@@ -200,8 +108,8 @@ void BM_EverythingInFlight(benchmark::State& state) {
         g_allocs = 0;
         g_counting = true;
         w.fireEverything();
-        inFlight = w.pool->getInFlightCount();
-        shells = w.pool->getShellsInFlightCount();
+        inFlight = w.bullets->getInFlightCount();
+        shells = w.bullets->getShellsInFlightCount();
         for (int i = 0; i < 120; ++i) {
             const auto start = Clock::now();
             stepMs += w.frame();
