@@ -1,16 +1,12 @@
 #pragma once
-// Shared set-up of the enemy tests: a running scene on the null back-end with
-// the shipped content and game data, an in-memory store, a physics world
-// without gravity (bodies stay where a test puts them; the brain's "in the
-// air" test reads the body's speed only), its contact queue, a world layer, a
-// camera that follows a fixed node (the layer stays where the test puts it),
-// the bullets pool, blood, a stand-in hero with a body of the player's kind,
-// and the enemy pool built on all of it.
+// Shared set-up of the enemy tests: the scene, store, game data, log, world,
+// layer and camera of support/PhysicsScene.h, the world without gravity
+// (bodies stay where a test puts them; the brain's "in the air" test reads the
+// body's speed only), the bullets pool, blood, a stand-in hero with a body of
+// the player's kind, and the enemy pool built on all of it.
 //
 // The world is not stepped unless a test asks: an enemy's update then runs its
 // brain (rays, impulses, counters) against bodies that do not move.
-#include <gtest/gtest.h>
-
 #include <box2d/box2d.h>
 
 #include <cstdlib>
@@ -18,33 +14,22 @@
 #include <string>
 #include <vector>
 
-#include "2d/Layer.h"
 #include "2d/Node.h"
-#include "2d/Scene.h"
-#include "2d/SpriteFrameCache.h"
 #include "SkeletonNode.h"
-#include "app/Director.h"
 #include "app/RunStats.h"
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "data/Gamedata.h"
 #include "data/ObjectData.h"
 #include "effects/Blood.h"
 #include "enemies/EnnemisPool.h"
 #include "enemies/MovingEnnemy.h"
-#include "io/FileUtils.h"
-#include "io/KeyValueStore.h"
 #include "physics/Collider.h"
-#include "physics/ContactsListener.h"
 #include "physics/ExplosiveSensor.h"
 #include "physics/FixtureUserData.h"
 #include "physics/PhysicNode.h"
-#include "physics/PhysicWorld.h"
-#include "player/PlayerCamera.h"
 #include "progression/ScoreInfo.h"
 #include "progression/Stat.h"
 #include "progression/StatsManager.h"
 #include "state/GameInfo.h"
+#include "support/PhysicsScene.h"
 #include "weapons/Bullet.h"
 #include "weapons/BulletsPool.h"
 #include "world/ExplosiveCarrier.h"
@@ -52,7 +37,7 @@
 
 namespace enemytest {
 
-constexpr float kDt = 1.f / 60.f;
+using physicsscene::kDt;
 constexpr float kPi = 3.14159265f;
 /// Shooting angles: straight ahead to the left and to the right.
 constexpr float kLeft = -kPi / 2.f;
@@ -161,34 +146,13 @@ inline EnnemiData record(int id, int type, int life, const char* skin, int patte
     return d;
 }
 
-class EnemyTest : public ::testing::Test {
+class EnemyTest : public physicsscene::PhysicsSceneTest {
 protected:
+    EnemyTest() : PhysicsSceneTest(b2Vec2(0.f, 0.f)) {}
+
     void SetUp() override {
         srand48(14);  // every test draws the same turns; none depends on them
-        eng::Director::getInstance()->reset();
-        eng::KeyValueStore::getInstance().open(":memory:");
-        savedPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().setSearchPaths({RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_bg.plist");
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
-        std::string data;
-        eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", data);
-        Gamedata::getInstance()->initFromText(data);
-        eng::setLogSink([this](const std::string& line) { logs.push_back(line); }, true);
-        scene = eng::Scene::create();
-        eng::Director::getInstance()->runWithScene(scene);
-        eng::Director::getInstance()->mainLoop(kDt);  // also sets the frame rate to 60
-        layer = eng::Layer::create();
-        scene->addChild(layer);
-        world = PhysicWorld::create(b2Vec2(0.f, 0.f));
-        contacts = new ContactsListener();
-        world->SetContactListener(contacts);
-        followed = eng::Node::create();
-        followed->retain();
-        followed->setPosition(640.f, 400.f);
-        camera = PlayerCamera::create(followed);
-        camera->retain();
-        camera->startWithTarget(layer);
+        PhysicsSceneTest::SetUp();
         hero = new TestHero();
         hero->init();
         hero->attach(world);
@@ -214,15 +178,7 @@ protected:
         blocks.clear();
         hero->detach();
         hero->release();
-        camera->release();
-        followed->release();
-        world->SetContactListener(nullptr);
-        delete contacts;
-        PhysicWorld::destroy(world);
-        eng::AutoreleasePool::getInstance().drain();
-        eng::Director::getInstance()->reset();
-        eng::FileUtils::getInstance().setSearchPaths(savedPaths);
-        eng::clearLogSink();
+        PhysicsSceneTest::TearDown();
     }
 
     // --- placing -------------------------------------------------------------------
@@ -359,18 +315,6 @@ protected:
     }
     static b2Vec2 velocity(MovingEnnemy* e) { return e->getPhysic()->getBody()->GetLinearVelocity(); }
 
-    bool logged(const std::string& part) const {
-        for (const std::string& l : logs)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    eng::Scene* scene = nullptr;
-    eng::Layer* layer = nullptr;
-    b2World* world = nullptr;
-    ContactsListener* contacts = nullptr;
-    eng::Node* followed = nullptr;
-    PlayerCamera* camera = nullptr;
     TestHero* hero = nullptr;
     BulletsPool* bullets = nullptr;
     Blood* blood = nullptr;
@@ -380,8 +324,6 @@ protected:
     /// The middle of what the camera sees, world pixels.
     eng::Vec2 centre;
     RunStats runStatsBefore;
-    std::vector<std::string> savedPaths;
-    std::vector<std::string> logs;
 };
 
 }  // namespace enemytest

@@ -1,37 +1,21 @@
 #pragma once
-// Shared set-up of the weapon tests: a running scene on the null back-end with
-// the shipped content (generated sheets first, then the source assets), the
-// shipped game data, an in-memory store, a physics world with its contact
-// queue, a world layer, the bullets pool on it and a camera that follows a
-// plain node (the layer stays where the test puts it, at the origin).
-#include <gtest/gtest.h>
-
-#include <box2d/box2d.h>
-
+// Shared set-up of the weapon tests: the scene, store, game data, log, world
+// with the game's gravity, layer and camera of support/PhysicsScene.h (the
+// layer stays where the test puts it, at the origin), and the bullets pool on
+// them.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "2d/Layer.h"
-#include "2d/Scene.h"
-#include "2d/SpriteFrameCache.h"
-#include "app/Director.h"
-#include "base/Log.h"
-#include "base/Ref.h"
-#include "data/Gamedata.h"
-#include "io/FileUtils.h"
-#include "io/KeyValueStore.h"
 #include "physics/Collider.h"
-#include "physics/ContactsListener.h"
 #include "physics/PhysicNode.h"
-#include "physics/PhysicWorld.h"
-#include "player/PlayerCamera.h"
+#include "support/PhysicsScene.h"
 #include "weapons/Bullet.h"
 #include "weapons/BulletsPool.h"
 
 namespace weapontest {
 
-constexpr float kDt = 1.f / 60.f;
+using physicsscene::kDt;
 constexpr float kPi = 3.14159265f;
 constexpr float kAhead = kPi / 2.f;
 
@@ -53,34 +37,10 @@ private:
     int type_;
 };
 
-class WeaponsTest : public ::testing::Test {
+class WeaponsTest : public physicsscene::PhysicsSceneTest {
 protected:
     void SetUp() override {
-        eng::Director::getInstance()->reset();
-        eng::KeyValueStore::getInstance().open(":memory:");
-        savedPaths = eng::FileUtils::getInstance().getSearchPaths();
-        eng::FileUtils::getInstance().setSearchPaths({RR_GENERATED_ASSETS, RR_SOURCE_ASSETS});
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet_bg.plist");
-        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
-        // Always the shipped data: a test may have replaced it.
-        std::string data;
-        eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", data);
-        Gamedata::getInstance()->initFromText(data);
-        eng::setLogSink([this](const std::string& line) { logs.push_back(line); }, true);
-        scene = eng::Scene::create();
-        eng::Director::getInstance()->runWithScene(scene);
-        eng::Director::getInstance()->mainLoop(kDt);  // also sets the frame rate to 60
-        layer = eng::Layer::create();
-        scene->addChild(layer);
-        world = PhysicWorld::create(b2Vec2(0.f, -50.f));
-        contacts = new ContactsListener();
-        world->SetContactListener(contacts);
-        followed = eng::Node::create();
-        followed->retain();
-        followed->setPosition(640.f, 400.f);
-        camera = PlayerCamera::create(followed);
-        camera->retain();
-        camera->startWithTarget(layer);
+        PhysicsSceneTest::SetUp();
         pool = new BulletsPool(layer, world);
     }
 
@@ -88,15 +48,7 @@ protected:
         delete pool;
         for (PhysicNode* n : bodies) delete n;
         bodies.clear();
-        camera->release();
-        followed->release();
-        world->SetContactListener(nullptr);
-        delete contacts;
-        PhysicWorld::destroy(world);
-        eng::AutoreleasePool::getInstance().drain();
-        eng::Director::getInstance()->reset();
-        eng::FileUtils::getInstance().setSearchPaths(savedPaths);
-        eng::clearLogSink();
+        PhysicsSceneTest::TearDown();
     }
 
     /// The middle of what the camera sees, world pixels.
@@ -141,22 +93,8 @@ protected:
         return b;
     }
 
-    bool logged(const std::string& part) const {
-        for (const std::string& l : logs)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    eng::Scene* scene = nullptr;
-    eng::Layer* layer = nullptr;
-    b2World* world = nullptr;
-    ContactsListener* contacts = nullptr;
-    eng::Node* followed = nullptr;
-    PlayerCamera* camera = nullptr;
     BulletsPool* pool = nullptr;
     std::vector<PhysicNode*> bodies;
-    std::vector<std::string> savedPaths;
-    std::vector<std::string> logs;
 };
 
 }  // namespace weapontest
