@@ -13,6 +13,8 @@
 #include "player/AutoAim.h"
 #include "player/Player.h"
 #include "ui/GameOver.h"
+#include "vehicles/Car.h"
+#include "vehicles/Vehicle.h"
 #include "world/MapData.h"
 #include "world/ScrollableLayer.h"
 #include "world/Scroller.h"
@@ -264,6 +266,10 @@ void Autoplay::step(int frame) {
             return;
         }
     }
+    if (player && player->getCurrentVehicle()) {
+        ride(*game, *player);
+        return;
+    }
     if (jumpHeld_ && ++jumpHeldFor_ >= JUMP_HOLD_FRAMES) {
         releaseJump();
         cooldown_ = 6;
@@ -302,6 +308,57 @@ void Autoplay::step(int frame) {
     const bool best = now < stay && now < wait;
     const bool atTheEdge = sight.ahead == Ahead::HOLE && sight.distance <= HOLE_JUMP_DISTANCE;
     if (best || atTheEdge) pressJump();
+}
+
+void Autoplay::ride(Game& game, Player& player) {
+    Vehicle* vehicle = player.getCurrentVehicle();
+    const eng::Vec2 at = player.getPosition();
+    const Sight sight = lookAhead(game, at);
+    const float cell = 63.f;  // one ground cell, world units
+    switch (vehicle->getType()) {
+        case Vehicle::VEHICLE_JETPACK: {
+            // Held while a wall is near at his height or there is no ground under him or just
+            // ahead; let go to glide down once the way is clear (the jetpack's ceiling keeps him
+            // low enough to see).
+            const bool overHole = cellAt(game, eng::Vec2(at.x, at.y - cell)) == MapData::BLOC_EMPTY &&
+                                  cellAt(game, eng::Vec2(at.x, at.y - 2.f * cell)) == MapData::BLOC_EMPTY &&
+                                  cellAt(game, eng::Vec2(at.x, at.y - 3.f * cell)) != MapData::BLOC_SOLID;
+            const bool wall = sight.ahead == Ahead::WALL && sight.distance < JETPACK_WALL_CELLS * cell;
+            const bool hole = sight.ahead == Ahead::HOLE && sight.distance < JETPACK_HOLE_CELLS * cell;
+            const bool thrust = wall || hole || overHole;
+            if (thrust && !jumpHeld_) pressJump();
+            if (!thrust && jumpHeld_) releaseJump();
+            return;
+        }
+        case Vehicle::VEHICLE_BIKE: {
+            // A tap over what is ahead: a wall, or a hole at its edge.
+            if (jumpHeld_) {
+                releaseJump();
+                return;
+            }
+            const bool wall = sight.ahead == Ahead::WALL && sight.distance < BIKE_JUMP_CELLS * cell;
+            const bool hole = sight.ahead != Ahead::CLEAR && sight.ahead != Ahead::WALL &&
+                              sight.distance < HOLE_JUMP_DISTANCE;
+            if (wall || hole) pressJump();
+            return;
+        }
+        case Vehicle::VEHICLE_CAR: {
+            // A boost whenever the last has run out and a while has passed.
+            if (jumpHeld_) {
+                releaseJump();
+                return;
+            }
+            const auto* car = static_cast<const Car*>(vehicle);
+            if (!car->isBoosting() && ++sinceBoost_ >= CAR_BOOST_INTERVAL) {
+                pressJump();
+                sinceBoost_ = 0;
+            }
+            return;
+        }
+        default:
+            if (jumpHeld_) releaseJump();
+            return;
+    }
 }
 
 }  // namespace host

@@ -67,6 +67,14 @@ public:
     /// now rarely dies, and a long soak must still pass through game over and title.
     static constexpr int MAX_RUN_FRAMES = 18000;
 
+    /// Riding: the jetpack thrusts while a wall is this near (cells) at his height, or a hole's
+    /// edge this near, or over a hole; the motorbike jumps a wall this near; the jeep boosts
+    /// again this many frames after its last boost ran out.
+    static constexpr float JETPACK_WALL_CELLS = 4.f;
+    static constexpr float JETPACK_HOLE_CELLS = 2.f;
+    static constexpr float BIKE_JUMP_CELLS = 2.f;
+    static constexpr int CAR_BOOST_INTERVAL = 90;
+
     /// Called once per frame before the frame runs.
     void step(int frame);
 
@@ -95,6 +103,9 @@ public:
     static float flightCost(Game& game, const eng::Vec2& from, const Flight& flight, float past);
 
 private:
+    /// The jump input of a hero who rides: the jetpack held over obstacles, the motorbike's
+    /// jumps, the jeep's boosts.
+    void ride(Game& game, Player& player);
     void pressJump();
     void releaseJump();
     void releaseAll();
@@ -114,6 +125,7 @@ private:
     float bestX_ = 0.f;       ///< furthest the hero got in this run, world units
     int sinceProgress_ = 0;   ///< frames of play since the hero got further than bestX_
     int runFrames_ = 0;       ///< frames of play in this run (developer keys on)
+    int sinceBoost_ = 0;      ///< frames riding the jeep since its last boost
 };
 
 }  // namespace host

@@ -17,11 +17,16 @@ inline constexpr const char* EXPLOSION_1 = "explosion_1.wav";
 inline constexpr const char* EXPLOSION_2 = "explosion_2.wav";
 inline constexpr const char* HERO_DEATH = "die_hero.wav";
 
+/// The vehicles: the motorbike's jump, the jeep's boost, the jetpack's thrust.
+inline constexpr const char* BIKE_JUMP = "moto_jump.wav";
+inline constexpr const char* CAR_BOOST = "jeep_boost.wav";
+inline constexpr const char* JETPACK_THRUST = "jetpack.wav";
+
 /// Every effect preloaded when the gameplay scene is created.
 inline constexpr const char* EFFECTS[] = {
     EXPLOSION_1,       EXPLOSION_2,   "die1.wav",    "die2.wav", "die3.wav",   "gun.wav",
     "AK-47_small.wav", "gatling.wav", "shotgun.wav", "plop.wav", HERO_DEATH, "knife_hit2.wav",
-    "knife_hit3.wav",
+    "knife_hit3.wav",  BIKE_JUMP,     CAR_BOOST,     JETPACK_THRUST,
 };
 inline constexpr int EFFECTS_COUNT = static_cast<int>(sizeof(EFFECTS) / sizeof(EFFECTS[0]));
 

@@ -21,6 +21,11 @@ void ObjectsPool::release(std::size_t placedIndex) {
     free_.push_back(object);
 }
 
+void ObjectsPool::release(MapObject* object) {
+    for (std::size_t i = 0; i < placed_.size(); ++i)
+        if (placed_[i] == object) return release(i);
+}
+
 void ObjectsPool::update(float dt) {
     // Backwards, so that freeing one keeps the rest of the walk valid.
     for (std::size_t i = placed_.size(); i-- > 0;) {

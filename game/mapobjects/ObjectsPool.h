@@ -26,6 +26,8 @@ public:
     virtual void update(float dt);
     /// Start of a run: every placed object is parked and freed.
     virtual void reset();
+    /// Parks `object` and frees it, if it is placed here.
+    void release(MapObject* object);
 
     const std::vector<MapObject*>& getFreeObjects() const { return free_; }
     const std::vector<MapObject*>& getPlacedObjects() const { return placed_; }

@@ -68,8 +68,8 @@ public:
         COLLISION_VEHICLE + COLLISION_ELEMENT + COLLISION_ENEMY + COLLISION_PLAYER + COLLISION_GROUND;
     /// Ground tiles collide with everything.
     static constexpr unsigned short MASK_GROUND = MASK_ALL;
-    /// Boxes (6).
-    static constexpr unsigned short MASK_BOX = COLLISION_PLAYER + COLLISION_GROUND;
+    /// Boxes: the hero, his vehicles and the ground (518).
+    static constexpr unsigned short MASK_BOX = COLLISION_VEHICLE + COLLISION_PLAYER + COLLISION_GROUND;
     /// Solid elements, explosives and mines: as placed enemies (823).
     static constexpr unsigned short MASK_ELEMENT = MASK_ENEMY;
     /// Transparent elements (258).
@@ -124,7 +124,7 @@ static_assert(Collider::MASK_ENEMY_DEAD == 18, "dead enemy mask");
 static_assert(Collider::MASK_ENEMY_DEAD_BULLETS == 258, "enemy killed by bullets mask");
 static_assert(Collider::MASK_ENEMY_HITBOX == 35, "hit box mask");
 static_assert(Collider::MASK_ENEMY_BULLET == 790, "enemy bullet mask");
-static_assert(Collider::MASK_BOX == 6, "box mask");
+static_assert(Collider::MASK_BOX == 518, "box mask");
 static_assert(Collider::MASK_ELEMENT_TRANSPARENT == 258, "transparent element mask");
 static_assert(Collider::MASK_EXPLOSION_SENSOR == 278, "explosion sensor mask");
 static_assert(Collider::MASK_VEHICLE == 418, "vehicle mask");

@@ -1,7 +1,7 @@
 // What crates give the hero: a life up to the maximum (never taking one away), the
 // revival of a dying hero with one life and a fresh count for his next death, a refill
 // of the weapon with its run, each weapon crate's weapon loaded, no refill while dying,
-// no vehicle yet, and a weapon the data lacks leaving him unarmed (no aim, no shot, no
+// no vehicle without a vehicles pool, and a weapon the data lacks leaving him unarmed (no aim, no shot, no
 // knife) until the next weapon crate or run; running into a crate on the ground takes
 // it; taking crates allocates nothing.
 #include <memory>
@@ -249,7 +249,7 @@ TEST_F(BoxContactTest, AWeaponTheDataLacksLeavesHimUnarmed) {
     EXPECT_EQ(player->getCurrentWeapon(), weapon("gun")) << "the next run starts armed";
 }
 
-// The vehicle crate asks for a vehicle; there are none yet, so he stays on foot as he was.
+// The vehicle crate asks for a vehicle; with no vehicles pool he stays on foot as he was.
 TEST_F(BoxContactTest, AVehicleCrateLeavesHimOnFoot) {
     buildArmedHero();
     landOnGround();

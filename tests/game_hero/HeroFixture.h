@@ -120,10 +120,10 @@ protected:
         contacts = new ContactsListener();
         world->SetContactListener(contacts);
     }
-    /// The hero and the camera in the world of makeWorld, with his blood and bullets pool
-    /// (either may be null; both outlive him).
-    void buildHeroInWorld(Blood* blood, BulletsPool* bullets) {
-        player = new Player(layer, world, blood, nullptr, nullptr, bullets);
+    /// The hero and the camera in the world of makeWorld, with his blood, bullets pool and
+    /// vehicles pool (any may be null; all outlive him).
+    void buildHeroInWorld(Blood* blood, BulletsPool* bullets, VehiclesPool* vehicles = nullptr) {
+        player = new Player(layer, world, blood, vehicles, nullptr, bullets);
         camera = PlayerCamera::create(static_cast<eng::Node*>(player));
         camera->retain();
         camera->setOffset();

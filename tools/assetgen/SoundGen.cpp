@@ -116,6 +116,41 @@ Samples gunshot(uint32_t seed, float seconds, float cutoff, float body) {
   return s;
 }
 
+// An engine revving up: firing pulses (a low saw through a low-pass) whose rate
+// climbs from `idleHz` to `topHz`, with a little exhaust noise, then dies away.
+Samples engineRev(uint32_t seed, float seconds, float idleHz, float topHz, float rough) {
+  Samples s(samplesFor(seconds));
+  Noise n(seed);
+  LowPass lp, exhaust;
+  float phase = 0.0f;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = i / kRate;
+    const float u = t / seconds;
+    const float rise = 1.0f - std::exp(-u * 5.0f);
+    const float f = idleHz + (topHz - idleHz) * rise + 3.0f * std::sin(kTwoPi * 9.0f * t);
+    phase += f / kRate;
+    const float env = std::min(1.0f, t * 40.0f) * (1.0f - u * u);
+    const float pulses = lp.step(saw(phase) + 0.5f * square(phase * 2.0f, 0.2f), 500.0f + 1200.0f * rise);
+    s[i] = (pulses + exhaust.step(n.next(), 900.0f) * rough) * env;
+  }
+  return s;
+}
+
+// A burner lighting: a hiss that swells and then settles into a low roar.
+Samples jetBurst(uint32_t seed, float seconds) {
+  Samples s(samplesFor(seconds));
+  Noise n(seed);
+  LowPass lp, roar;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = i / kRate;
+    const float u = t / seconds;
+    const float env = std::min(1.0f, t * 25.0f) * (1.0f - u);
+    const float hiss = lp.step(n.next(), 5000.0f - 3500.0f * u);
+    s[i] = (hiss * 0.9f + roar.step(n.next(), 220.0f) * 3.0f) * env;
+  }
+  return s;
+}
+
 Samples grunt(uint32_t seed, float seconds, float startHz, float endHz) {
   Samples s(samplesFor(seconds));
   Noise n(seed);
@@ -304,6 +339,9 @@ Samples synthEffect(const std::string& fileName) {
   else if (contains(n, "rocket")) s = rocketWhoosh(seed);
   else if (contains(n, "grenade") || contains(n, "launcher")) s = launcherThump(seed);
   else if (contains(n, "plop") || contains(n, "coin")) s = blip(0.14f, 520.0f, 1400.0f);
+  else if (contains(n, "moto")) s = engineRev(seed, 0.55f, 70.0f, 190.0f, 0.3f);
+  else if (contains(n, "jeep")) s = engineRev(seed, 0.9f, 45.0f, 120.0f, 0.6f);
+  else if (contains(n, "jetpack")) s = jetBurst(seed, 0.6f);
   else if (contains(n, "knife_hit3")) s = knifeHit(seed, 1900.0f);
   else if (contains(n, "knife")) s = knifeHit(seed, 1500.0f);
   else s = gunshot(seed, 0.16f, 4500.0f, 180.0f);  // "gun.wav" and any other shot
