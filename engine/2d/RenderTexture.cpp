@@ -50,13 +50,13 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::begin(Renderer& renderer) {
-    renderer.beginRenderTarget(this, nullptr);
+    renderer.beginRenderTarget(this, nullptr, screenSpace_);
     drawing_ = true;
 }
 
 void RenderTexture::beginWithClear(Renderer& renderer, float r, float g, float b, float a) {
     Color4F c(r, g, b, a);
-    renderer.beginRenderTarget(this, &c);
+    renderer.beginRenderTarget(this, &c, screenSpace_);
     drawing_ = true;
 }
 

@@ -59,6 +59,10 @@ public:
     void setAutoDraw(bool on) { autoDraw_ = on; }
     bool isAutoDraw() const { return autoDraw_; }
     void setClearColor(const Color4F& c) { clearColor_ = c; }
+    /// On for a texture that stands for the screen (the visible size, drawn into with the
+    /// screen's coordinates): the renderer keeps dropping what lies off screen inside it.
+    void setScreenSpace(bool on) { screenSpace_ = on; }
+    bool isScreenSpace() const { return screenSpace_; }
     const Color4F& getClearColor() const { return clearColor_; }
 
     /// The texture's pixels as RGBA, top row first; false on the null back-end.
@@ -82,6 +86,7 @@ private:
     unsigned framebuffer_ = 0;
     bool drawing_ = false;
     bool autoDraw_ = false;
+    bool screenSpace_ = false;
     Color4F clearColor_{0.f, 0.f, 0.f, 0.f};
 };
 

@@ -15,6 +15,8 @@ void Renderer::beginFrame(const Size& visibleSize) {
     batch_.clear();
     current_ = FrameStats();
     targetDepth_ = 0;
+    unculledDepth_ = 0;
+    unculledLevels_ = 0;
     cullRect_ = Rect(0.f, 0.f, visibleSize.width, visibleSize.height);
     if (backend_) backend_->beginFrame(visibleSize);
 }
@@ -60,15 +62,26 @@ void Renderer::flush() {
     batch_.clear();
 }
 
-void Renderer::beginRenderTarget(RenderTexture* target, const Color4F* clearColor) {
+void Renderer::beginRenderTarget(RenderTexture* target, const Color4F* clearColor, bool screenSpace) {
     flush();
+    if (!screenSpace || targetDepth_ >= 64) {
+        ++unculledDepth_;
+        if (targetDepth_ < 64) unculledLevels_ |= uint64_t{1} << targetDepth_;
+    }
     ++targetDepth_;
     if (backend_) backend_->beginRenderTarget(target, clearColor);
 }
 
 void Renderer::endRenderTarget(RenderTexture* target) {
     flush();
-    if (targetDepth_ > 0) --targetDepth_;
+    if (targetDepth_ > 0) {
+        --targetDepth_;
+        const uint64_t bit = targetDepth_ < 64 ? uint64_t{1} << targetDepth_ : 0;
+        if (targetDepth_ >= 64 || (unculledLevels_ & bit)) {
+            unculledLevels_ &= ~bit;
+            if (unculledDepth_ > 0) --unculledDepth_;
+        }
+    }
     if (backend_) backend_->endRenderTarget(target);
 }
 

@@ -90,12 +90,15 @@ public:
     /// Sends the current batch to the back-end.
     void flush();
 
-    void beginRenderTarget(RenderTexture* target, const Color4F* clearColor);
+    /// `screenSpace`: the target stands for the screen itself (the visible area, one pixel per
+    /// design unit, drawn with the screen's coordinates), so culling stays on inside it.
+    void beginRenderTarget(RenderTexture* target, const Color4F* clearColor, bool screenSpace = false);
     void endRenderTarget(RenderTexture* target);
 
     /// Quads entirely outside the cull rectangle (the visible area of the frame, design units)
-    /// are dropped by sprites. Off inside render targets, whose extent differs.
-    bool isCulling() const { return cullingEnabled_ && targetDepth_ == 0; }
+    /// are dropped by sprites. Off inside render targets, whose extent differs, unless they
+    /// stand for the screen.
+    bool isCulling() const { return cullingEnabled_ && unculledDepth_ == 0; }
     void setCullingEnabled(bool e) { cullingEnabled_ = e; }
     const Rect& getCullRect() const { return cullRect_; }
     /// True when the quad's bounding box meets the cull rectangle (always true when not culling).
@@ -117,6 +120,9 @@ private:
     Rect cullRect_;
     bool cullingEnabled_ = true;
     int targetDepth_ = 0;
+    /// Open targets that turn culling off, and which levels of the nesting (bit per level) they are.
+    int unculledDepth_ = 0;
+    uint64_t unculledLevels_ = 0;
 };
 
 }  // namespace eng
