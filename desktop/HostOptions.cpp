@@ -23,10 +23,10 @@ bool toLong(const char* s, long& out) {
 const char* HostOptions::usage() {
     return "usage: rubblerun [--seed S] [--save PATH] [--assets DIR] [--frames N] [--screenshot PATH]\n"
            "                 [--input FILE] [--record FILE] [--autoplay] [--dev-keys] [--verbose]\n"
-           "                 [--weapon NAME] [--reduced-flash]\n"
+           "                 [--weapon NAME] [--reduced-flash] [--fake-ads]\n"
            "       rubblerun --headless --frames N [--seed S] [--autoplay] [--input FILE] [--record FILE]\n"
            "                 [--save PATH] [--assets DIR] [--dev-keys] [--verbose] [--weapon NAME]\n"
-           "                 [--reduced-flash]\n"
+           "                 [--reduced-flash] [--fake-ads]\n"
            "       rubblerun --check-level FILE...\n"
            "       rubblerun --check-data [FILE]\n"
            "       rubblerun --skeleton-viewer NAME ANIMATION [--frames N --screenshot PATH]\n";
@@ -95,6 +95,8 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             weapon = v;
         } else if (a == "--reduced-flash") {
             reducedFlash = true;
+        } else if (a == "--fake-ads") {
+            fakeAds = true;
         } else if (a == "--check-level") {
             checkLevel = true;
             while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) checkLevelFiles.push_back(argv[++i]);

@@ -22,6 +22,7 @@ struct HostOptions {
     bool verbose = false;  ///< --verbose: the debug lines of the log too
     std::string weapon;    ///< --weapon NAME: every run starts with this weapon of the player data
     bool reducedFlash = false;  ///< --reduced-flash: no white flash, half camera shakes (not saved)
+    bool fakeAds = false;  ///< --fake-ads: rewarded videos are offered and complete after a countdown
     std::vector<std::string> checkLevelFiles;
     bool checkLevel = false;
     bool checkData = false;     ///< --check-data [FILE]

@@ -15,6 +15,7 @@
 #include "input/EventDispatcher.h"
 #include "io/FileUtils.h"
 #include "io/KeyValueStore.h"
+#include "platform/desktop/DesktopAdsBackend.h"
 #include "player/Player.h"
 #include "ui/GameOver.h"
 
@@ -53,6 +54,7 @@ void prepareEnvironment(const HostOptions& options) {
     Player::setWeaponOverride(options.weapon);
     // For this process only: the stored choice is left as it is.
     ReducedFlash::setForced(options.reducedFlash);
+    DesktopAdsBackend::setFakeVideos(options.fakeAds);
 }
 
 bool loadInputScript(const HostOptions& options, InputScript& script) {

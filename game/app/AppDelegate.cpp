@@ -4,6 +4,8 @@
 #include "app/IntroScene.h"
 #include "base/Log.h"
 #include "events/BaseEvent.h"
+#include "platform/AdsManager.h"
+#include "platform/RatingManager.h"
 
 void AppDelegate::initGLContextAttrs() {
     eng::GLContextAttrs attrs;  // 8-bit RGBA, 24-bit depth, 8-bit stencil
@@ -23,7 +25,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
     director->setDesignResolutionSize(1280.f, 800.f, eng::ResolutionPolicy::FIXED_WIDTH);
     director->runWithScene(IntroScene::createScene());
-    // The rating prompt and the rewarded-video bridge are started here once they exist.
+    RatingManager::getInstance()->init();
+    AdsManager::getInstance()->init();
     return true;
 }
 

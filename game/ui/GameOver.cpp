@@ -9,6 +9,7 @@
 #include "app/Director.h"
 #include "base/Log.h"
 #include "platform/LeaderboardManager.h"
+#include "platform/RatingManager.h"
 #include "progression/ScoreInfo.h"
 #include "progression/StatsManager.h"
 #include "state/AdsInfo.h"
@@ -140,8 +141,10 @@ void GameOver::display(b2World* world) {
     setOpacity(0);
     runAction(eng::FadeIn::create(FADE_IN_TIME));
 
-    // 11-13. (The gift, rewarded-video and coins-to-go offers and the rating
-    // prompt join with the reward views and the rating bridge.)
+    // 11-12. (The gift, rewarded-video and coins-to-go offers join with the reward views.)
+
+    // 13. The rating prompt, if its own conditions are met.
+    RatingManager::getInstance()->showIfNeeded();
 
     // 14. The player's state.
     info->getPlayerInfo()->save();

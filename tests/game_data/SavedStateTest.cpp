@@ -169,8 +169,9 @@ TEST_F(SavedState, SavesLandInTheFileUnderTheirExactKeys) {
     info()->getScoreInfo()->addScore(9, true);
     info()->getScoreInfo()->saveScore();
     eng::KeyValueStore::getInstance().close();
+    // The best score also reaches the desktop's local leaderboard (unversioned).
     EXPECT_EQ(std::set<std::string>({"player_skinsv1", "current_skinv1", "sound", "music", "coinsv1",
-                                     "MAX_SCOREv1"}),
+                                     "MAX_SCOREv1", "leaderboard"}),
               keysInFile(store.path()));
     store.reopen();
     EXPECT_EQ(9, kv().getIntegerForKey("MAX_SCOREv1", -1));
