@@ -12,6 +12,8 @@
 #include "app/RandomSeed.h"
 #include "app/RunStats.h"
 #include "audio/AudioEngine.h"
+#include "backgrounds/AmbiantManager.h"
+#include "backgrounds/ShaderLayer.h"
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "data/GameplayData.h"
@@ -52,9 +54,6 @@ bool devKeysEnabled = false;
 
 /// Highest music volume of the title's fade-in.
 constexpr float MUSIC_MAX_VOLUME = 0.3f;
-/// Default sky of the background gradient (bottom and top rows).
-constexpr eng::Color4B SKY_BOTTOM(178, 222, 240, 255);
-constexpr eng::Color4B SKY_TOP(70, 130, 200, 255);
 
 /// Sizes the background gradient to the visible area: as wide, half again as
 /// tall and centred on it. The window can change shape at any time, and a
@@ -204,10 +203,13 @@ bool Game::init() {
     background = GradientSprite::create();
     background->setTextureRect(eng::Rect(0.f, 0.f, visible.width, visible.height * 1.5f));
 
-    // 11. The background behind the world layer.
+    // 11. The sky behind the world layer, both in the shader layer, which draws them
+    // through the current ambiance's screen shader when it has one.
+    shaderLayer = ShaderLayer::create();
     worldLayer = eng::Layer::create();
-    addChild(background, -100);
-    addChild(worldLayer, 0);
+    shaderLayer->addChild(background, -100);
+    shaderLayer->addChild(worldLayer, 0);
+    addChild(shaderLayer, 0);
 
     // 12. What lives in the world (guns, vehicles and effects arrive with their own systems).
     bulletsPool = new BulletsPool(worldLayer, world);
@@ -299,12 +301,12 @@ void Game::initTitle() {
     audio.setEffectsVolume(playerInfo->isSoundActive() ? 1.f : 0.f);
 
     updateShader();
-    // The sky behind the world: the current ambiance's colours once ambiances exist;
-    // until then one fixed day sky, light at the horizon.
-    background->setBottomLeftColor(SKY_BOTTOM);
-    background->setBottomRightColor(SKY_BOTTOM);
-    background->setTopLeftColor(SKY_TOP);
-    background->setTopRightColor(SKY_TOP);
+    // The sky behind the world in the colours of the ambiance just drawn.
+    const Ambiant* ambiance = AmbiantManager::getInstance()->getCurrentAmbiant();
+    background->setBottomLeftColor(ambiance->getBgColorBL());
+    background->setBottomRightColor(ambiance->getBgColorBR());
+    background->setTopLeftColor(ambiance->getBgColorTL());
+    background->setTopRightColor(ambiance->getBgColorTR());
 
     // 5. The hero hangs from the helicopter again.
     titleLayer->customInit(worldLayer, world, player);
@@ -329,7 +331,12 @@ void Game::initTitle() {
 }
 
 void Game::updateShader() {
-    // The screen shader follows the current skin's ambiance once ambiances exist.
+    // Each title draws an ambiance for the hero's skin; the screen shader follows it.
+    AmbiantManager* ambiances = AmbiantManager::getInstance();
+    ambiances->initCurrentAmbiant(GameInfo::getInstance()->getPlayerInfo()->getCurrentSkin());
+    const Ambiant* ambiance = ambiances->getCurrentAmbiant();
+    if (ambiance->getShader().empty()) shaderLayer->clearShader();
+    else shaderLayer->setShader(ambiance->getShader(), ShaderLayer::VERTEX_SHADER);
 }
 
 void Game::initGame() {

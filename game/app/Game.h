@@ -95,6 +95,9 @@ public:
     BulletsPool* getBulletsPool() const { return bulletsPool; }
     eng::Layer* getWorldLayer() const { return worldLayer; }
     TitleLayer* getTitleLayer() const { return titleLayer; }
+    /// Holds the sky and the world layer; draws them through the ambiance's shader.
+    ShaderLayer* getShaderLayer() const { return shaderLayer; }
+    GradientSprite* getBackground() const { return background; }
     GameOver* getGameOverLayer() const { return gameOverLayer; }
     InGameLayer* getInGameLayer() const { return inGameLayer; }
     WhiteFlash* getWhiteFlash() const { return whiteFlash; }
@@ -130,7 +133,7 @@ private:
     TitleLayer* titleLayer = nullptr;
     InGameLayer* inGameLayer = nullptr;
     [[maybe_unused]] PauseLayer* pauseLayer = nullptr;
-    [[maybe_unused]] ShaderLayer* shaderLayer = nullptr;
+    ShaderLayer* shaderLayer = nullptr;
     bool keyboardFire = false;
     LeaveConfirmationLayer* leaveConfirmation = nullptr;
     int state = GAME_STATE_NONE;

@@ -2,6 +2,7 @@
 
 #include "SkeletonNode.h"
 #include "app/RunStats.h"
+#include "backgrounds/AmbiantManager.h"
 #include "base/Log.h"
 #include "data/ObjectData.h"
 #include "physics/PhysicNode.h"
@@ -53,6 +54,7 @@ void Box::init(float x, float y, const ObjectData* data) {
         kind_ = data->getId();
     }
     skeleton_->setVisible(true);
+    skeleton_->setColor(AmbiantManager::getInstance()->getCurrentAmbiant()->getBoxesColor());
     active_ = true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "2d/Node.h"
 #include "2d/Sprite.h"
+#include "backgrounds/AmbiantManager.h"
 #include "data/ObjectData.h"
 #include "effects/Explosion.h"
 #include "physics/ExplosiveSensor.h"
@@ -57,6 +58,7 @@ eng::Vec2 Element::bodyPosition() const { return body_ ? body_->getPosition() : 
 
 void Element::init(float x, float y, const ObjectData* data) {
     if (auto* record = dynamic_cast<const ElementData*>(data)) data_ = record;
+    if (sprite_) sprite_->setColor(AmbiantManager::getInstance()->getCurrentAmbiant()->getElementsColor());
     if (body_) {
         body_->setPosition(x, y);
         body_->setEnabled(false);  // on once the camera sees it

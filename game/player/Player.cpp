@@ -10,6 +10,7 @@
 #include "app/GameSounds.h"
 #include "app/RunStats.h"
 #include "audio/AudioEngine.h"
+#include "backgrounds/AmbiantManager.h"
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "data/PlayerData.h"
@@ -268,12 +269,15 @@ void Player::reset() {
     shootAnimeName_.clear();
     blastsThisFrameCount_ = 0;
 
-    // No ambiance names crosshairs of its own yet: every aim shows the default one.
-    defaultAim_->setDefaultCrosshair();
+    // The ambiance colours the hero and may give every aim a crosshair of its own.
+    const Ambiant* ambiance = AmbiantManager::getInstance()->getCurrentAmbiant();
+    skeleton_->setColor(ambiance->getPlayerColor());
+    const std::string& crosshair = ambiance->getCrosshair();
+    defaultAim_->setCrosshair(crosshair.empty() ? AutoAim::DEFAULT_CROSSHAIR : crosshair);
     defaultAim_->reset();
     for (AutoAim* aim : aimsByType_) {
         if (!aim) continue;
-        aim->setDefaultCrosshair();
+        aim->setCrosshair(crosshair.empty() ? AutoAim::DEFAULT_CROSSHAIR : crosshair);
         aim->reset();
     }
     lastAim_ = nullptr;

@@ -8,6 +8,7 @@
 #include "io/TMXMap.h"
 #include "world/TileData.h"
 #include "app/RunStats.h"
+#include "backgrounds/AmbiantManager.h"
 #include "backgrounds/ParallaxFactory.h"
 #include "backgrounds/ParallaxLayer.h"
 #include "base/Log.h"
@@ -60,8 +61,12 @@ Scroller::Scroller(eng::Node* layer, b2World* world, WorldHero* hero, Blood* blo
     : blood_(blood), enemyPool_(enemies), hero_(hero), layer_(layer), world_(world) {
     active_.reserve(kChunkLayers);
     spare_.reserve(kChunkLayers);
-    for (const char* file : kParallaxFiles)
-        if (ParallaxLayer* p = ParallaxFactory::createFromFilename(layer_, file)) parallax_.push_back(p);
+    for (int slot = 0; slot < (int)(sizeof kParallaxFiles / sizeof kParallaxFiles[0]); ++slot) {
+        if (ParallaxLayer* p = ParallaxFactory::createFromFilename(layer_, kParallaxFiles[slot])) {
+            parallax_.push_back(p);
+            parallaxSlot_.push_back(slot);
+        }
+    }
     ownBoxPool_ = boxPool_ = new BoxesPool(layer_, world_);
     warmCaches();
     registry_ = new MapDatas();
@@ -238,7 +243,13 @@ void Scroller::reset() {
     chunksStreamed_ = 0;
     chunkCounter_ = 0;
 
-    for (ParallaxLayer* p : parallax_) p->reset();
+    // Each band takes its colour of the current scheme; a band the scheme does not colour is
+    // white, not left in the colour of an earlier scheme.
+    const Ambiant* ambiance = AmbiantManager::getInstance()->getCurrentAmbiant();
+    for (size_t i = 0; i < parallax_.size(); ++i) {
+        parallax_[i]->reset();
+        parallax_[i]->setColor(ambiance->getLayerColorAt(parallaxSlot_[i]));
+    }
     if (enemyPool_) enemyPool_->reset(hero_ ? hero_->getHeroNode() : nullptr);
     if (boxPool_) boxPool_->reset();
     if (elementPool_) elementPool_->reset();

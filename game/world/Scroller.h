@@ -87,6 +87,8 @@ public:
     ElementsPool* getElementsPool() const { return elementPool_; }
     CollectableCoinsPool* getCoinsPool() const { return coinPool_; }
     EnnemisPool* getEnnemisPool() const { return enemyPool_; }
+    /// The bands that could be built, back to front.
+    const std::vector<ParallaxLayer*>& getParallaxLayers() const { return parallax_; }
 
     /// Fills every free grid of the chunks `names` (and their background twins) once, so that
     /// laying a chunk out later never has to size a grid's storage in the middle of play.
@@ -124,6 +126,8 @@ private:
     TilesPool* tilesPool_ = nullptr;
     CollectableCoinsPool* coinPool_ = nullptr;
     std::vector<ParallaxLayer*> parallax_;
+    /// Which band file each built band comes from (its colour of the scheme follows it).
+    std::vector<int> parallaxSlot_;
     WorldHero* hero_;
     eng::Node* layer_;
     b2World* world_;

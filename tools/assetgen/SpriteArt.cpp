@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "BandArt.h"
 #include "Palette.h"
 #include "PixelFont.h"
 
@@ -1026,13 +1027,7 @@ Image logoImage() {
 }  // namespace
 
 const std::vector<std::pair<std::string, std::vector<std::string>>>& defaultParallaxFrames() {
-  static const std::vector<std::pair<std::string, std::vector<std::string>>> kDefaults = {
-      {"bg_parallax.json", {"parallax/bg_01.png", "parallax/bg_02.png"}},
-      {"middle_parallax.json", {"parallax/middle_01.png", "parallax/middle_02.png"}},
-      {"fore_parallax.json", {"parallax/fore_01.png", "parallax/fore_02.png"}},
-      {"underground_parallax.json", {"parallax/underground_01.png", "parallax/underground_02.png"}},
-  };
-  return kDefaults;
+  return bandPictureNames();  // the shipped band files name these
 }
 
 std::vector<std::string> fixedSpriteFrameNames() {
@@ -1150,6 +1145,11 @@ void addSpriteFrames(Atlas& a, const GameContent& content) {
 }
 
 void addBackgroundFrames(Atlas& a, const GameContent& content) {
+  // The band art draws the names it knows; any other name a band file lists gets plain scenery.
+  auto draw = [](const std::string& file, const std::string& name, int variant) {
+    Image own;
+    return drawBandPicture(name, own) ? own : sceneryImage(bandOf(file), variant);
+  };
   for (const auto& band : defaultParallaxFrames()) {
     int v = 0;
     for (const std::string& name : band.second) a.add(name, sceneryImage(bandOf(band.first), v++));
