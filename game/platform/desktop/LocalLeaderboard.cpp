@@ -70,7 +70,8 @@ std::vector<LocalLeaderboard::Entry> LocalLeaderboard::parse(const std::string& 
     sortAndCut(entries);
     if (entries.size() < read)
         problems.push_back(source + ": " + std::to_string(read - entries.size()) +
-                           " stored entries beyond the best " + std::to_string(SIZE) + " distinct scores dropped");
+                           " stored entries dropped (a score repeated, or beyond the best " + std::to_string(SIZE) +
+                           ")");
     return entries;
 }
 
