@@ -38,7 +38,7 @@ void main() {
     float heat = dot(c.rgb, vec3(0.35, 0.45, 0.2));
     // Saturated, bright things (the hero, blasts, blood) read hotter than the scenery.
     float chroma = max(c.r, max(c.g, c.b)) - min(c.r, min(c.g, c.b));
-    heat = clamp(heat * 0.85 + chroma * 0.6, 0.0, 1.0);
+    heat = pow(clamp(heat * 0.85 + chroma * 0.6, 0.0, 1.0), 0.6);
     vec3 colour = thermal(heat);
     colour += (noise(floor(pixel / 2.0) + floor(iGlobalTime * 24.0)) - 0.5) * 0.08;
     vec2 centred = v_texCoord - 0.5;
