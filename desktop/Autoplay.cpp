@@ -312,6 +312,12 @@ void Autoplay::step(int frame) {
 
 void Autoplay::ride(Game& game, Player& player) {
     Vehicle* vehicle = player.getCurrentVehicle();
+    if (vehicle != lastVehicle_) {
+        lastVehicle_ = vehicle;
+        rideBestX_ = -1e30f;
+        rideStill_ = 0;
+        unstickFrames_ = 0;
+    }
     const eng::Vec2 at = player.getPosition();
     const Sight sight = lookAhead(game, at);
     const float cell = 63.f;  // one ground cell, world units
@@ -325,7 +331,16 @@ void Autoplay::ride(Game& game, Player& player) {
                                   cellAt(game, eng::Vec2(at.x, at.y - 3.f * cell)) != MapData::BLOC_SOLID;
             const bool wall = sight.ahead == Ahead::WALL && sight.distance < JETPACK_WALL_CELLS * cell;
             const bool hole = sight.ahead == Ahead::HOLE && sight.distance < JETPACK_HOLE_CELLS * cell;
-            const bool thrust = wall || hole || overHole;
+            // Held up as well for a while once he has stopped getting ahead (wedged on a ledge).
+            if (at.x > rideBestX_ + 2.f) {
+                rideBestX_ = at.x;
+                rideStill_ = 0;
+            } else if (++rideStill_ >= JETPACK_STILL_FRAMES) {
+                unstickFrames_ = JETPACK_STILL_FRAMES;
+                rideStill_ = 0;
+            }
+            const bool unstick = unstickFrames_ > 0 && unstickFrames_-- > 0;
+            const bool thrust = wall || hole || overHole || unstick;
             if (thrust && !jumpHeld_) pressJump();
             if (!thrust && jumpHeld_) releaseJump();
             return;

@@ -20,6 +20,7 @@
 
 class Game;
 class Player;
+class Vehicle;
 
 namespace host {
 
@@ -74,6 +75,8 @@ public:
     static constexpr float JETPACK_HOLE_CELLS = 2.f;
     static constexpr float BIKE_JUMP_CELLS = 2.f;
     static constexpr int CAR_BOOST_INTERVAL = 90;
+    /// Frames on the jetpack without getting ahead after which it thrusts for as long.
+    static constexpr int JETPACK_STILL_FRAMES = 30;
 
     /// Called once per frame before the frame runs.
     void step(int frame);
@@ -126,6 +129,10 @@ private:
     int sinceProgress_ = 0;   ///< frames of play since the hero got further than bestX_
     int runFrames_ = 0;       ///< frames of play in this run (developer keys on)
     int sinceBoost_ = 0;      ///< frames riding the jeep since its last boost
+    const Vehicle* lastVehicle_ = nullptr;  ///< the vehicle ridden at the last frame
+    float rideBestX_ = 0.f;   ///< furthest he got on it, world units
+    int rideStill_ = 0;       ///< frames on it since he last got further
+    int unstickFrames_ = 0;   ///< frames of thrust left to get him off a ledge
 };
 
 }  // namespace host

@@ -6,11 +6,13 @@
 
 #include "app/Game.h"
 #include "app/RunStats.h"
+#include "backgrounds/AmbiantManager.h"
 #include "enemies/Ennemy.h"
 #include "player/Player.h"
 #include "progression/ScoreInfo.h"
 #include "state/CoinsInfo.h"
 #include "state/GameInfo.h"
+#include "vehicles/Vehicle.h"
 
 namespace host {
 
@@ -140,7 +142,21 @@ std::string RunSummary::toJson() const {
     std::snprintf(effects, sizeof effects,
                   ",\"debris_max\":%d,\"blood_drops\":%d,\"burst_pieces\":%d,\"flashes\":%d,\"freezes\":%d",
                   stats.debrisMax, stats.bloodDrops, stats.burstPieces, stats.flashes, stats.freezes);
-    return std::string(buf) + run + weapons + fights + objects + effects + "}";
+    // The rides: vehicles mounted by kind (the kinds' values index the counts), wrecks, the chunks
+    // laid for a ride, and what the vehicles did.
+    char rides[320];
+    std::snprintf(rides, sizeof rides,
+                  ",\"vehicles_ridden\":{\"jetpack\":%d,\"bike\":%d,\"car\":%d},\"vehicles_wrecked\":%d,"
+                  "\"vehicle_chunks\":%d,\"bike_jumps\":%d,\"car_boosts\":%d,\"jetpack_thrusts\":%d,"
+                  "\"vehicle_shots\":%d",
+                  stats.vehiclesRidden[Vehicle::VEHICLE_JETPACK], stats.vehiclesRidden[Vehicle::VEHICLE_BIKE],
+                  stats.vehiclesRidden[Vehicle::VEHICLE_CAR], stats.vehiclesWrecked, stats.vehicleChunks,
+                  stats.bikeJumps, stats.carBoosts, stats.jetpackThrusts, stats.vehicleShots);
+    // The colour scheme of the last title (its name is one of the game's own, plain letters).
+    char ambiance[64];
+    std::snprintf(ambiance, sizeof ambiance, ",\"ambiance\":\"%s\"",
+                  AmbiantManager::getInstance()->getCurrentAmbiant()->getName().c_str());
+    return std::string(buf) + run + weapons + fights + objects + effects + rides + ambiance + "}";
 }
 
 }  // namespace host

@@ -44,6 +44,7 @@
 #include "ui/GradientSprite.h"
 #include "ui/InGameLayer.h"
 #include "ui/TitleLayer.h"
+#include "vehicles/VehiclesPool.h"
 #include "weapons/BulletsPool.h"
 #include "world/Scroller.h"
 #include "world/TileData.h"
@@ -142,6 +143,7 @@ Game::~Game() {
         player->release();
         player = nullptr;
     }
+    delete vehiclesPool;
     delete bulletsPool;
     delete whiteFlash;
     delete frameFreeze;
@@ -211,7 +213,7 @@ bool Game::init() {
     shaderLayer->addChild(worldLayer, 0);
     addChild(shaderLayer, 0);
 
-    // 12. What lives in the world (guns, vehicles and effects arrive with their own systems).
+    // 12. What lives in the world: projectiles, enemies, blood, the vehicles, the flash and the hit stop, the hero.
     bulletsPool = new BulletsPool(worldLayer, world);
     ennemisPool = new EnnemisPool();
     blood = new Blood(worldLayer, world, BLOOD_DROPS);
@@ -220,7 +222,8 @@ bool Game::init() {
     ReducedFlash::load();
     whiteFlash = new WhiteFlash(this);
     frameFreeze = new FrameFreeze();
-    player = new Player(worldLayer, world, blood, nullptr, ennemisPool, bulletsPool);
+    vehiclesPool = new VehiclesPool(worldLayer, world);
+    player = new Player(worldLayer, world, blood, vehiclesPool, ennemisPool, bulletsPool);
 
     // 13. The camera moves the world layer after the hero.
     camera = PlayerCamera::create(static_cast<eng::Node*>(player));
@@ -409,9 +412,9 @@ void Game::updateGame(float dt) {
     }
     stepWorld(dt);
     // The run's pace for the summary: the speed the step just moved the hero at (the
-    // impulses of his update are not motion yet), units per second, only while he is alive.
-    RunStats::get().noteRunFrame(dt, player->getSpeedX() * PhysicNode::PTM_RATIO,
-                                 player->getLife() > 0 && player->getState() != Player::PLAYER_DYING);
+    // impulses of his update are not motion yet; riding, the vehicle's), units per second, only while he is alive.
+    RunStats::get().noteRunFrame(dt, player->getRideSpeedX() * PhysicNode::PTM_RATIO,
+                                 player->getOwnLife() > 0 && player->getState() != Player::PLAYER_DYING);
     bulletsPool->update(dt);
     whiteFlash->update(dt);
     scroller->update(dt, cameraLeftEdge(), player->getSpeedX(), player->getSpeedY());

@@ -22,6 +22,7 @@ class EventListenerKeyboard;
 }  // namespace eng
 
 class Scroller;
+class VehiclesPool;
 class Player;
 class Blood;
 class EnnemisPool;
@@ -94,10 +95,10 @@ public:
     Player* getPlayer() const { return player; }
     BulletsPool* getBulletsPool() const { return bulletsPool; }
     eng::Layer* getWorldLayer() const { return worldLayer; }
-    TitleLayer* getTitleLayer() const { return titleLayer; }
     /// Holds the sky and the world layer; draws them through the ambiance's shader.
     ShaderLayer* getShaderLayer() const { return shaderLayer; }
     GradientSprite* getBackground() const { return background; }
+    TitleLayer* getTitleLayer() const { return titleLayer; }
     GameOver* getGameOverLayer() const { return gameOverLayer; }
     InGameLayer* getInGameLayer() const { return inGameLayer; }
     WhiteFlash* getWhiteFlash() const { return whiteFlash; }
@@ -142,6 +143,7 @@ private:
     eng::Button* jumpButton = nullptr;
     Blood* blood = nullptr;              ///< owned
     EnnemisPool* ennemisPool = nullptr;  ///< owned
+    VehiclesPool* vehiclesPool = nullptr;  ///< owned; the hero rides from it
     int touchShots = 0;
     eng::Vec2 lastTouchTarget;
 

@@ -52,5 +52,15 @@ struct RunStats {
     int freezes = 0;     ///< frame freezes (hit stops) played
     int explosions = 0;  ///< blasts of grenades and rockets set off
 
+    /// Vehicles mounted, by kind (Vehicle::VEHICLE_TYPE 1 jetpack, 2 bike, 3 car; index 0 unused).
+    static constexpr int VEHICLE_KINDS = 4;
+    int vehiclesRidden[VEHICLE_KINDS] = {};
+    int vehiclesWrecked = 0;  ///< motorbikes and jeeps blown apart
+    int vehicleChunks = 0;    ///< chunks overlaid with a vehicle's chunk while he rode it
+    int bikeJumps = 0;
+    int carBoosts = 0;
+    int jetpackThrusts = 0;
+    int vehicleShots = 0;     ///< shotgun shots and grenades the vehicles fired
+
     static RunStats& get();
 };

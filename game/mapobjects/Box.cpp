@@ -85,7 +85,10 @@ void Box::reset() {
 void Box::collided(int ownFixtureId, Collider* other, int otherFixtureId) {
     (void)ownFixtureId;
     (void)otherFixtureId;
-    if (!other || other->getCollisionType() != COLLISION_PLAYER) return;
+    if (!other) return;
+    const int type = other->getCollisionType();
+    // The hero takes it, on foot or riding (the vehicle passes a vehicle crate on to him).
+    if (type != COLLISION_PLAYER && type != COLLISION_VEHICLE) return;
     // The hero's circles may all touch it in one frame: it is taken once.
     if (active_) ++RunStats::get().boxesOpened;
     reset();

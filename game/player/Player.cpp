@@ -13,10 +13,12 @@
 #include "backgrounds/AmbiantManager.h"
 #include "base/Log.h"
 #include "data/Gamedata.h"
+#include "data/ObjectsData.h"
 #include "data/PlayerData.h"
 #include "data/WeaponDescriptor.h"
 #include "effects/Blood.h"
 #include "effects/MovieClip.h"
+#include "effects/SkeletonExplosion.h"
 #include "events/FrameFreezeEvent.h"
 #include "mapobjects/Box.h"
 #include "physics/ExplosiveSensor.h"
@@ -24,12 +26,20 @@
 #include "player/AutoAim.h"
 #include "player/PlayerCamera.h"
 #include "progression/ScoreInfo.h"
+#include "vehicles/Bike.h"
+#include "vehicles/Car.h"
+#include "vehicles/Jetpack.h"
+#include "vehicles/Vehicle.h"
+#include "vehicles/VehiclesPool.h"
+#include "vehicles/WheeledVehicle.h"
 #include "state/GameInfo.h"
 #include "state/PlayerInfo.h"
 #include "weapons/Bullet.h"
 #include "weapons/Grenade.h"
 #include "weapons/Gun.h"
 #include "world/ExplosiveCarrier.h"
+
+static_assert(Jetpack::RIDER_FRONT_FIXTURE == Player::FRONT_FIXTURE, "the jetpack feels walls with his front circle");
 
 const std::string Player::ANIME_SLICE = "slice";
 const std::string Player::ANIME_DEMO = "on_ladder_loop";
@@ -135,6 +145,8 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
     fallSensor_ = new ExplosiveSensor(physic_, this, ExplosiveSensor::DEFAULT_LIFETIME, landingClip_, LANDING_RADIUS,
                                       LANDING_POWER, false);
 
+    explosion_ = new SkeletonExplosion(layer, world, EXPLOSION_PIECES);
+
     static_assert(AIM_KINDS == Bullet::BULLET_TYPE_COUNT, "one aim slot per projectile kind");
     defaultAim_ = new AutoAim(layer, world, true);
     aimsByType_[Bullet::BULLET_GRENADE_LAUNCHED] = new GrenadeLauncherAutoAim(layer, world);
@@ -147,7 +159,8 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
 
     // The entity books each one-shot name the first time it plays; book them
     // all now so that a run never allocates for its first jump, fall or shot.
-    std::vector<std::string> bodyShots = {ANIME_JUMP, ANIME_JUMP_DOWN, ANIME_DEAD_BULLETS};
+    std::vector<std::string> bodyShots = {ANIME_JUMP,         ANIME_JUMP_DOWN,     ANIME_DEAD_BULLETS,
+                                          Bike::RIDER_SHOOT,  Jetpack::RIDER_BEGIN, Jetpack::RIDER_DOWN};
     std::vector<std::string> armShots = {ANIME_SLICE};
     for (const WeaponDescriptor& weapon : data.getWeapons())
         armShots.push_back(ANIME_SHOOT_PREFIX + weapon.getName() + ANIME_SHOOT_SUFFIX);
@@ -155,6 +168,11 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
     // The weapons' runs too: the track keeps room for the longest name it ever shows.
     for (const WeaponDescriptor& weapon : data.getWeapons())
         displayAnimation(0, ANIME_RUN_PREFIX + weapon.getName(), true);
+    // And the rides: the jetpack's run with a weapon is the longest name of all.
+    for (const std::string* ride : {&Bike::RIDER_DRIVE, &Car::RIDER_DRIVE, &Jetpack::RIDER_UP, &Jetpack::RIDER_RUN})
+        displayAnimation(0, *ride, true);
+    for (const WeaponDescriptor& weapon : data.getWeapons())
+        displayAnimation(0, Jetpack::RIDER_RUN + "_" + weapon.getName(), true);
     for (const std::string& name : armShots) displayAnimation(1, name, false);
     skeleton_->clearTracks();
     for (const std::string& name : bodyShots) hasAnimeEnded(name);  // forget these ends
@@ -166,6 +184,8 @@ Player::Player(eng::Node* layer, b2World* world, Blood* blood, VehiclesPool* veh
 }
 
 Player::~Player() {
+    // A vehicle he still rides is left to its pool, which its owner frees apart from him.
+    currentVehicle_ = nullptr;
     if (skeleton_) skeleton_->stopAllActions();
     if (blink_) blink_->release();
     delete defaultAim_;
@@ -175,6 +195,7 @@ Player::~Player() {
     }
     delete fallSensor_;
     delete gun_;
+    delete explosion_;
     if (landingClip_) {
         landingClip_->removeFromParent();
         landingClip_->release();
@@ -282,8 +303,9 @@ void Player::reset() {
     }
     lastAim_ = nullptr;
 
-    // On foot from the start (vehicles are given back to their pool once they exist).
-    currentVehicle_ = nullptr;
+    // On foot from the start.
+    if (currentVehicle_) leaveVehicle();
+    if (explosion_) explosion_->reset();
 }
 
 void Player::setDemoMode(bool demo) {
@@ -336,12 +358,28 @@ void Player::update(float dt) {
     if (knifeTimer_ > 0.f) knifeTimer_ -= dt;
 
     aimEnnemy(dt);
+    explosion_->update(dt);
 
     timeSinceJump_ += dt;
 
     if (!shootAnimeName_.empty() && hasAnimeEnded(shootAnimeName_)) setShootOrientation(0.f);
 
     if (getPositionY() < FALL_DEATH_Y) lowerLife(0);  // fell into a hole
+
+    if (currentVehicle_) {
+        // The vehicle moves him; a wreck puts him back on his feet, his weapon refilled.
+        currentVehicle_->update(dt);
+        if (!currentVehicle_->isAlive()) {
+            leaveVehicle();
+            if (currentWeapon_)
+                reload();
+            else
+                displayAnimation(0, ANIME_RUN, true);
+        }
+        gun_->update(dt, physic_->getPosition(), getGunXOffset(), getGunYOffset(),
+                     currentWeapon_ ? currentWeapon_->getMuzzleOffset() : 0.f);
+        return;
+    }
 
     const PlayerData& data = playerData();
     if (physic_->isFalling() && state_ != PLAYER_FALLING && state_ != PLAYER_CLIMBING && state_ != PLAYER_DYING) {
@@ -393,6 +431,10 @@ void Player::run() {
 
 void Player::startJump() {
     if (state_ == PLAYER_DYING) return;
+    if (currentVehicle_) {
+        currentVehicle_->up();
+        return;
+    }
     if (state_ != PLAYER_RUNNING && state_ != PLAYER_CLIMBING) return;
     const PlayerData& data = playerData();
     state_ = PLAYER_JUMPING;
@@ -403,7 +445,9 @@ void Player::startJump() {
     displayAnimation(0, ANIME_JUMP, false);
 }
 
-void Player::endJump() {}
+void Player::endJump() {
+    if (currentVehicle_ && state_ != PLAYER_DYING) currentVehicle_->upReleased();
+}
 
 AutoAim* Player::getAutoAim() {
     if (!currentWeapon_) return nullptr;
@@ -430,7 +474,8 @@ void Player::aimEnnemy(float dt) {
 
 void Player::fireGun(const eng::Vec2& target) {
     if (state_ == PLAYER_DYING) return;
-    // A vehicle's gun takes the shot first once the hero rides one.
+    // A vehicle's gun takes the shot first.
+    if (currentVehicle_ && currentVehicle_->shoot(target)) return;
     AutoAim* aim = getAutoAim();
     if (!aim || !currentWeapon_) return;
     const WeaponDescriptor& weapon = *currentWeapon_;
@@ -536,6 +581,8 @@ void Player::kill() {
 
 void Player::die() {
     if (life_ > 0 || state_ == PLAYER_DYING) return;
+    // A dead hero rides nothing: his death plays on foot (riding, it would never run its course).
+    if (currentVehicle_) leaveVehicle();
     displayAnimation(0, ANIME_DEAD_BULLETS, false);
     eng::AudioEngine::getInstance().playEffect(GameSounds::HERO_DEATH);
     physic_->setCollisionFilter(COLLISION_PLAYER, MASK_PLAYER_DYING);
@@ -566,17 +613,44 @@ float Player::getSpeedX() const { return physic_->getSpeedX(); }
 
 float Player::getSpeedY() const { return physic_->getSpeedY(); }
 
+float Player::getRideSpeedX() const {
+    if (auto* wheeled = dynamic_cast<const WheeledVehicle*>(currentVehicle_))
+        return wheeled->getEntity()->getPhysic()->getSpeedX();
+    return physic_->getSpeedX();
+}
+
 int Player::vehicleIdFromRandom(long r) {
     const int id = static_cast<int>(r % 4);
     return id == 0 ? 1 : id;
 }
 
+int Player::getLife() const { return currentVehicle_ ? currentVehicle_->getLife() : life_; }
+
+int Player::getHeroVehicleKind() { return currentVehicle_ ? currentVehicle_->getType() : 0; }
+
 void Player::switchVehicle() {
     if (currentVehicle_) return;
     const int id = vehicleIdFromRandom(lrand48());
-    // Vehicles arrive with their pool; until then the hero stays on foot.
-    (void)id;
-    (void)vehiclesPool_;
+    const VehiclesData* vehicles = Gamedata::getInstance()->getVehiclesData();
+    const VehicleData* data = vehicles ? vehicles->getVehicleData(id) : nullptr;
+    if (!data) {
+        ENG_LOG_REPEATED_WARNING("vehicle crate: the game data has no vehicle %d, the hero stays on foot", id);
+        return;
+    }
+    Vehicle* vehicle = vehiclesPool_ ? vehiclesPool_->spawnVehicle(data, 0.f, 0.f) : nullptr;
+    if (!vehicle) return;
+    currentVehicle_ = vehicle;
+    vehicle->setDriver(this);
+    if (id >= 0 && id < RunStats::VEHICLE_KINDS) ++RunStats::get().vehiclesRidden[id];
+}
+
+void Player::leaveVehicle() {
+    Vehicle* vehicle = currentVehicle_;
+    currentVehicle_ = nullptr;
+    if (vehiclesPool_)
+        vehiclesPool_->resetVehicle(vehicle);
+    else
+        vehicle->reset();
 }
 
 void Player::setShootOrientation(float degrees) {
@@ -591,7 +665,11 @@ void Player::applyShootOrientation() {
 
 void Player::collided(int ownFixtureId, Collider* other, int otherFixtureId) {
     if (demoMode_ || !other) return;
-    // Once he rides, the vehicle takes every contact as it comes.
+    // Riding, the vehicle takes every contact as it comes.
+    if (currentVehicle_) {
+        currentVehicle_->collided(ownFixtureId, other, otherFixtureId);
+        return;
+    }
     switch (other->getCollisionType()) {
         case COLLISION_GROUND:
         case COLLISION_ELEMENT:

@@ -1,6 +1,6 @@
 #pragma once
 // The hero. He runs to the right on his own, jumps on the jump input, falls,
-// climbs walls by himself, dies, and (later) rides vehicles. This class is the
+// climbs walls by himself, dies, and rides vehicles. This class is the
 // hero as a moving body: construction, the reset at the start of each run, the
 // movement state machine with the impulses and speed caps it applies, the demo
 // mode of the title screen (hanging under the helicopter while the world
@@ -14,8 +14,12 @@
 // back to running; an ammunition crate refills the gun; a weapon crate hands
 // him the player data's weapon of its name (none when the data lacks it: then
 // no aim, no shot, no knife from the gun until the next weapon crate or run)
-// and refills it; the vehicle crate asks for a vehicle. Dying, he takes lives
+// and refills it; the vehicle crate puts him on a vehicle. Dying, he takes lives
 // and weapons but no refill.
+// Riding (VehiclesPool hands out the vehicle, he is its VehicleDriver): the
+// jump input, the shots and (on the jetpack) his contacts go to the vehicle
+// first, his life on screen is the vehicle's, and when it is wrecked it goes
+// back to its pool and he is on foot again with his weapon refilled.
 //
 // Units: positions in world pixels; speeds and speed caps in metres per
 // second; forces are Box2D impulses applied once per frame (the player data's
@@ -31,6 +35,7 @@
 
 #include "entity/SpineEntity.h"
 #include "events/Listener.h"
+#include "vehicles/VehicleDriver.h"
 #include "world/WorldHero.h"
 
 namespace eng {
@@ -46,11 +51,12 @@ class ExplosiveSensor;
 class Gun;
 class MovieClip;
 class PlayerData;
+class SkeletonExplosion;
 class Vehicle;
 class VehiclesPool;
 class WeaponDescriptor;
 
-class Player : public SpineEntity, public WorldHero, public Listener {
+class Player : public SpineEntity, public VehicleDriver, public WorldHero, public Listener {
 public:
     enum PLAYER_STATE {
         PLAYER_IDLE = 0,      ///< after reset (dropping in) and after each climb push
@@ -100,6 +106,8 @@ public:
     static constexpr float KNIFE_TIME = 0.5f;
     /// The blink while invincible: fade out, then in, each this long, seconds.
     static constexpr float BLINK_FADE_TIME = 0.15f;
+    /// Pieces his skeleton explosion (a wrecked vehicle's burst) can throw at once.
+    static constexpr int EXPLOSION_PIECES = 10;
     /// Most blasts that can hurt him in one frame (each counts once a frame).
     static constexpr int MAX_BLASTS_PER_FRAME = 8;
     /// The knife's two sounds (one of them at random) and the death's.
@@ -141,8 +149,8 @@ public:
     /// weapon.
     AutoAim* getAutoAim();
     const AutoAim* getAutoAim() const;
-    /// The hero's gun (its values are the current weapon's).
-    Gun* getGun() const { return gun_; }
+    /// The hero's gun (its values are the current weapon's, or the vehicle's while it fires).
+    Gun* getGun() const override { return gun_; }
     /// A weapon of the player data, by name, that every run starts with instead of the
     /// game's own choice and keeps (weapon crates only refill it): a host flag for tests
     /// and screenshots; "" gives the choice back. A name the data lacks is logged at the
@@ -180,8 +188,14 @@ public:
     bool isFirstLandingPending() const { return firstLanding_; }
 
     float getSpeedX() const;
+    /// Horizontal speed of what carries him: the motorbike's or the jeep's body while he
+    /// rides one (his own body is off then), else his own; m/s.
+    float getRideSpeedX() const;
     float getSpeedY() const;
-    int getLife() const { return life_; }
+    /// His life, or the vehicle's while he rides one.
+    int getLife() const;
+    /// His own life, whether he rides or not.
+    int getOwnLife() const { return life_; }
     /// Sets the life as it is (never below 0); no life counts as lost.
     void setLife(int life) { life_ = life > 0 ? life : 0; }
     float getInvincibilityTimer() const { return invincibilityTimer_; }
@@ -194,17 +208,19 @@ public:
     Vehicle* getCurrentVehicle() const { return currentVehicle_; }
     ExplosiveSensor* getFallSensor() const { return fallSensor_; }
     MovieClip* getLandingClip() const { return landingClip_; }
-    const WeaponDescriptor* getCurrentWeapon() const { return currentWeapon_; }
+    const WeaponDescriptor* getCurrentWeapon() const override { return currentWeapon_; }
 
     // --- what vehicles need of their driver ----------------------------------
-    SpineEntity* getEntity() { return this; }
+    SpineEntity* getEntity() override { return this; }
+    SkeletonExplosion* getExplosion() override { return explosion_; }
     /// Draws a vehicle kind (1 jetpack with one chance in two, 2 motorbike,
-    /// 3 jeep) and rides it. Nothing while already riding.
-    void switchVehicle();
+    /// 3 jeep) and rides it. Nothing while already riding; on foot when the
+    /// game data has no such vehicle or it is taken.
+    void switchVehicle() override;
     /// The vehicle kind drawn from a pseudo-random number: r mod 4, 0 counting as 1.
     static int vehicleIdFromRandom(long r);
     /// Turns the arms and gun (the skeleton bone "orientation"), degrees.
-    void setShootOrientation(float degrees);
+    void setShootOrientation(float degrees) override;
     float getShootOrientation() const { return shootOrientation_; }
 
     // --- Collider --------------------------------------------------------------
@@ -217,7 +233,7 @@ public:
     bool isHeroDying() override { return isDying(); }
     bool isHeroKnifing() override { return isKnifing(); }
     ExplosiveSensor* getHeroFallSensor() override { return fallSensor_; }
-    int getHeroVehicleKind() override { return 0; }
+    int getHeroVehicleKind() override;
     bool isHeroDemoMode() override { return demoMode_; }
 
     /// SKIN_CHANGED: wears the saved current skin.
@@ -251,6 +267,8 @@ private:
     void knife();
     /// Whether `sensor` has already hurt him in this frame; if not, it is noted.
     bool blastCountedThisFrame(const ExplosiveSensor* sensor);
+    /// The vehicle goes back to its pool; he is on foot.
+    void leaveVehicle();
 
     int state_ = PLAYER_IDLE;
     int life_ = 0;
@@ -286,6 +304,7 @@ private:
     MovieClip* landingClip_ = nullptr;  ///< retained; a child of the layer
     ExplosiveSensor* fallSensor_ = nullptr;  ///< owned
     Gun* gun_ = nullptr;                     ///< owned
+    SkeletonExplosion* explosion_ = nullptr;  ///< owned
     [[maybe_unused]] eng::Node* layer_;
     Blood* blood_;
     VehiclesPool* vehiclesPool_;

@@ -28,6 +28,7 @@ void Jetpack::setDriver(VehicleDriver* driver) {
 
 void Jetpack::reset() {
     thrusting_ = false;
+    againstWall_ = false;
     Vehicle::reset();
 }
 
@@ -47,10 +48,13 @@ void Jetpack::update(float /*dt*/) {
     PhysicNode* body = rider->getPhysic();
     body->setMaxSpeed(data->getMaxSpeedX(), data->getUpMaxSpeed());
     const float vy = body->getSpeedY();
+    const bool againstWall = againstWall_;
+    againstWall_ = false;  // the contacts of this frame come after this update
     if (thrusting_) {
         float lift = data->getUpForce();
         if (vy < -FALL_SPEED) lift -= vy;
-        body->applyLinearImpulse(data->getForceX(), body->getPosition().y < CEILING_Y ? lift : HOVER_LIFT);
+        const bool fullLift = body->getPosition().y < CEILING_Y || againstWall;
+        body->applyLinearImpulse(data->getForceX(), fullLift ? lift : HOVER_LIFT);
         rider->displayAnimation(0, RIDER_UP, true);
     } else {
         body->applyLinearImpulse(data->getForceX() * GLIDE_PUSH, HOVER_LIFT);
@@ -68,6 +72,8 @@ void Jetpack::collided(int ownFixtureId, Collider* other, int otherFixtureId) {
         case Collider::COLLISION_ELEMENT: {
             // A barrel's blast reaching him is no ground under his feet.
             if (otherFixtureId == Collider::EXPLOSION_SENSOR_FIXTURE) break;
+            if (ownFixtureId == RIDER_FRONT_FIXTURE && other->getCollisionType() == Collider::COLLISION_GROUND)
+                againstWall_ = true;
             const WeaponDescriptor* weapon = driver_->getCurrentWeapon();
             runAnime_.assign(RIDER_RUN);
             if (weapon) runAnime_.append("_").append(weapon->getName());

@@ -6,6 +6,10 @@
 // own weapon, and his own contacts come here while he rides: the ground and
 // elements show his run, enemy bullets cost the jetpack a life point each
 // frame they touch. Without a rider it does nothing.
+// Pressed against a wall (his front circle on the ground) the thrust keeps its
+// full lift above the ceiling too, so he flies up along the wall: his own
+// climb is off while he rides, and a wall that rises above the ceiling would
+// otherwise hold him for good.
 #include <string>
 
 #include "vehicles/Vehicle.h"
@@ -22,6 +26,8 @@ public:
     static constexpr float FALL_SPEED = 2.f;
     /// The glide's share of "forceX".
     static constexpr float GLIDE_PUSH = 0.5f;
+    /// The fixture id of the rider's front circle (the one that feels walls).
+    static constexpr int RIDER_FRONT_FIXTURE = 1;
 
     static const std::string RIDER_BEGIN;
     static const std::string RIDER_UP;
@@ -42,8 +48,11 @@ public:
     void reset() override;
 
     bool isThrusting() const { return thrusting_; }
+    /// Whether his front circle touched a wall in the last frame's contacts.
+    bool isAgainstWall() const { return againstWall_; }
 
 private:
     bool thrusting_ = false;
+    bool againstWall_ = false;
     std::string runAnime_;  ///< "jetpack_run" (+ "_" + weapon), booked so that building it allocates nothing
 };

@@ -301,7 +301,10 @@ void Scroller::update(float dt, float cameraLeft, float speedX, float speedY) {
     for (ScrollableLayer* chunk : active_) {
         if (vehicle != 0 && chunk->getMapType() != vehicle) {
             const std::string* name = levels ? levels->getRandomLevelForDifficulty(vehicle, chunksStreamed_) : nullptr;
-            if (name && registry_->hasMapData(*name)) chunk->dynamicMapDataUpdate(*name, vehicle);
+            if (name && registry_->hasMapData(*name)) {
+                chunk->dynamicMapDataUpdate(*name, vehicle);
+                if (chunk->getMapType() == vehicle) ++RunStats::get().vehicleChunks;
+            }
         } else if (vehicle == 0 && chunk->getMapType() != 0) {
             chunk->resetMapDataUpdate();
         }

@@ -431,6 +431,22 @@ TEST_F(VehicleTest, AWreckWithoutAWeaponSkipsTheRefill) {
     EXPECT_EQ(player->getOwnLife(), 3);
 }
 
+// Killed while riding (the developer key), he leaves the vehicle and his death runs its
+// course: the run ends, as it does on foot.
+TEST_F(VehicleTest, KilledWhileRidingHeDiesOnFoot) {
+    buildRider();
+    for (int kind : {Vehicle::VEHICLE_JETPACK, Vehicle::VEHICLE_CAR}) {
+        SCOPED_TRACE(kind);
+        ASSERT_NE(mount(kind), nullptr);
+        player->kill();
+        EXPECT_EQ(player->getCurrentVehicle(), nullptr);
+        EXPECT_TRUE(player->getPhysic()->isEnabled());
+        EXPECT_TRUE(framesUntil([&] { return player->isDead(); }, 120));
+        player->reset();
+        landOnGround();
+    }
+}
+
 // The motorbike fires one shotgun projectile in place of his weapon, and shows the shot; with
 // no "pompe" in the player data it does not take the shot and his own weapon fires.
 TEST_F(VehicleTest, TheBikesShotgunOrHisOwnWeapon) {

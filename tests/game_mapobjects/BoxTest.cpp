@@ -80,20 +80,21 @@ TEST_F(BoxTest, ACollectedCrateVanishesInThatFrameAndIsFreeAfterTheNextUpdate) {
     EXPECT_EQ(RunStats::get().boxesOpened, opened + 1);
 }
 
-// Enemies, elements, bullets, vehicles, coins and debris pass through a crate: resting
-// on the ground, it is neither pushed nor told of them.
-TEST_F(BoxTest, OnlyTheHeroAndTheGroundTouchACrate) {
+// Enemies, elements, bullets, coins and debris pass through a crate: resting on the ground,
+// it is neither pushed nor told of them. (The hero and his vehicles take it.)
+TEST_F(BoxTest, OnlyTheHeroHisVehiclesAndTheGroundTouchACrate) {
     Box* box = placeOnScreen(303, 600.f);
     frames(40);
     b2Fixture* fixture = mainFixture(box);
     ASSERT_NE(fixture, nullptr);
     EXPECT_EQ(fixture->GetFilterData().categoryBits, Collider::COLLISION_BOX);
-    EXPECT_EQ(fixture->GetFilterData().maskBits, 6);
+    EXPECT_EQ(fixture->GetFilterData().maskBits,
+              Collider::COLLISION_VEHICLE | Collider::COLLISION_PLAYER | Collider::COLLISION_GROUND);
 
     const eng::Vec2 rest = box->getPhysic()->getPosition();
     const int others[] = {Collider::COLLISION_ENEMY,       Collider::COLLISION_ELEMENT,
                           Collider::COLLISION_PLAYER_BULLET, Collider::COLLISION_ENEMY_BULLET,
-                          Collider::COLLISION_VEHICLE,     Collider::COLLISION_COIN,
+                          Collider::COLLISION_COIN,
                           Collider::COLLISION_DEBRIS,      Collider::COLLISION_BOX};
     for (int type : others) {
         SCOPED_TRACE(type);

@@ -53,11 +53,12 @@ ground is still on screen as small as possible:
   bumper presses a wall, so the road is flat at the entry height from border
   to border, without holes; the danger comes from enemies on the road and on
   ledges above it, barrels and mines.
-- jetpack: the hero flies, so the ground has towers to fly over (tops four
-  to eight rows above the entry height, no higher than row MIN_SURFACE_ROW,
-  with the open sky above the chunk) and a short hole or two; drones fill
-  the air. On foot (the jetpack destroyed) it is an
-  ordinary crossable chunk.
+- jetpack: the jetpack keeps the hero at about the entry height (its ceiling,
+  about 1100 units up, lies just above it), so the ground falls away under
+  him instead: a canyon three to five rows deep between the entry ledges,
+  with pillars rising from its floor to just under the entry height and a
+  short hole or two through it; drones fill the air. On foot (the jetpack
+  destroyed) it is an ordinary crossable chunk: he drops in and climbs out.
 """
 import argparse
 import hashlib
@@ -90,6 +91,8 @@ LANDING = 3             # flat columns after a hole
 PLATFORM_CLEARANCE = 3  # free rows between a surface and a floating platform above it
 CAR_CLEARANCE = 4       # free rows above the road under a ledge (jeep and rider)
 TOP_BAND = 4            # rows of ground under the surface the hero digs through most
+CANYON_DEPTH = (3, 4)   # rows the floor of a jetpack chunk's canyon lies under the entry height
+PILLAR_TOP_ROW = ENTRY_ROW + 1  # highest top of a pillar in that canyon (under the flight)
 
 GROUND, ROCK, METAL, CRATE = 1, 2, 3, 4
 SOLDIER, HEAVY, GRENADIER, WALKER, DRONE, KAMIKAZE = 101, 102, 103, 111, 121, 131
@@ -459,31 +462,35 @@ def make_car(rng, name, level):
 
 
 def jetpack_profile(rng, level):
-    """Towers to fly over and up to two short holes, ground at the entry
-    height between them."""
+    """A canyon under the flight: the ground leaves the entry ledge for a
+    floor CANYON_DEPTH rows lower, with pillars that rise from it to just under
+    the entry height and a short hole or two through it, and climbs back to the
+    entry height before the far border. The jetpack never lifts the hero much
+    above the entry height (its ceiling, about 1100 units up, lies just over
+    it), so what it flies over must stay below; on foot the canyon is climbed
+    out of like any wall."""
+    floor = ENTRY_ROW + rng.randint(*CANYON_DEPTH) + (1 if level >= 3 else 0)
     prof = [ENTRY_ROW] * W
-    col = 3
+    first, last = 3, W - 4  # canyon columns (the ledges keep three columns each side)
+    for c in range(first, last + 1):
+        prof[c] = floor
+    col = first + 1
     holes = 0
-    while col < W - 4:
-        gap = rng.randint(2, 3)
-        col += gap
-        if col >= W - 4:
+    while col < last - 1:
+        col += rng.randint(1, 3)
+        if col >= last - 1:
             break
-        if holes < (1 if level < 3 else 2) and rng.random() < 0.35 and col + 2 + LANDING <= W - 2:
+        if holes < (1 if level < 3 else 2) and rng.random() < 0.4 and col + 3 + LANDING <= last:
             width = rng.randint(2, 3)
             for c in range(col, col + width):
                 prof[c] = H
             col += width + LANDING
             holes += 1
             continue
-        width = rng.randint(1, 3)
-        if col + width > W - 3:
-            width = W - 3 - col
+        width = min(rng.randint(1, 2), last - col)
         if width < 1:
             break
-        # four to eight rows above the entry height, the tallest at the higher levels
-        top = rng.randint(ENTRY_ROW - 8, ENTRY_ROW - 4 - min(level, 3))
-        top = max(MIN_SURFACE_ROW, top)
+        top = rng.randint(PILLAR_TOP_ROW, floor - 1)
         for c in range(col, col + width):
             prof[c] = top
         col += width
@@ -493,8 +500,8 @@ def jetpack_profile(rng, level):
 def make_jetpack(rng, name, level):
     chunk = Chunk(name, level, "jetpack")
     prof = jetpack_profile(rng, level)
-    if sum(1 for c in range(W) if prof[c] < ENTRY_ROW - 2) < 2:
-        return None  # nothing to fly over
+    if sum(1 for c in range(W) if ENTRY_ROW + 2 < prof[c] < H) < 6:
+        return None  # no canyon to fly over
     lay_ground(chunk, prof)
     add_hard_blocks(chunk, rng, 3 + 2 * level, 0.15 * level)
     spots = stand_spots(chunk)
