@@ -13,6 +13,7 @@ LeaderboardManager::LeaderboardManager() : backend_(platform::createLeaderboardB
 void LeaderboardManager::setBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
 
 void LeaderboardManager::signIn() {
+    eng::logDebug("leaderboard: sign-in");
     if (backend_) backend_->signIn();
 }
 

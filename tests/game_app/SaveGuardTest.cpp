@@ -36,7 +36,8 @@ namespace fs = std::filesystem;
 namespace {
 
 /// Keys that carry no save version by design.
-const std::set<std::string> kUnversioned = {"sound", "music", "reward", "surrounding", "surrounding_digest"};
+const std::set<std::string> kUnversioned = {"sound",       "music", "reward", "surrounding", "surrounding_digest",
+                                             "leaderboard", "leaderboard_unreadable"};
 
 /// Every key of the store file.
 std::set<std::string> storeKeys(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 #include "io/KeyValueStore.h"
+#include "state/GameInfo.h"
 
 void DesktopLeaderboardBackend::signIn() {
     const auto entries = LocalLeaderboard::load(eng::KeyValueStore::getInstance());
@@ -16,6 +17,9 @@ void DesktopLeaderboardBackend::signIn() {
 
 void DesktopLeaderboardBackend::submitScore(const std::string& leaderboardId, int score) {
     (void)leaderboardId;  // one local table for every identifier
+    // Before the game data is loaded the best score was read under another key than the
+    // game's own (no save version yet): it is no record of this game, and nothing is written.
+    if (!GameInfo::canSave(LocalLeaderboard::KEY)) return;
     eng::KeyValueStore& store = eng::KeyValueStore::getInstance();
     if (LocalLeaderboard::submit(store, score, static_cast<int64_t>(std::time(nullptr))))
         eng::logInfo("leaderboard: %d entered the local table", score);
