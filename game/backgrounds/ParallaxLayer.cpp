@@ -19,7 +19,9 @@ ParallaxLayer::ParallaxLayer(eng::Node* layer, float factorX, float factorY, flo
             if (!picture) continue;  // the factory checks every name; a stray one adds nothing
             picture->retain();
             pictureWidth_ = (int)picture->getContentSize().width;
+            // Parked and hidden: a free picture costs the layer nothing to draw.
             picture->setPositionX(PARKED_X);
+            picture->setVisible(false);
             if (layer_) layer_->addChild(picture, Z_ORDER);
             free_.push_back(picture);
             all_.push_back(picture);
@@ -47,8 +49,11 @@ void ParallaxLayer::reset() {
     position_ = 0.f;
     nextX_ = 0.f;
     hasLastX_ = false;
-    for (eng::Sprite* picture : displayed_)
-        if (picture) picture->setPositionX(PARKED_X);
+    for (eng::Sprite* picture : displayed_) {
+        if (!picture) continue;
+        picture->setPositionX(PARKED_X);
+        picture->setVisible(false);
+    }
     displayed_.clear();
     free_.assign(all_.begin(), all_.end());
 }

@@ -136,6 +136,7 @@ TEST_F(ParallaxTest, BuildsWholeRoundsOfNamesUntilTheWidthIsCovered) {
         EXPECT_EQ(p->getParent(), layer);
         EXPECT_EQ(p->getLocalZOrder(), ParallaxLayer::Z_ORDER);
         EXPECT_EQ(p->getPositionX(), ParallaxLayer::PARKED_X);
+        EXPECT_FALSE(p->isVisible());
     }
 }
 
@@ -253,8 +254,10 @@ TEST_F(ParallaxTest, RandomRunsOpenWithTheFirstPieceAndCloseWithTheLast) {
     EXPECT_GT(runsClosed, 10);
     EXPECT_GT(gaps, 10);
 
-    // Reset gives every middle piece back to the pool and the pieces their roles.
+    // Reset parks and hides what was shown (recycled ones are hidden already), gives every middle piece back to the pool and the
+    // pieces their roles.
     band.reset();
+    for (eng::Sprite* p : band.getAllPictures()) EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(band.getMiddlePieces().size(), 8u);
     EXPECT_EQ(band.getFreePictures().size(), 10u);
     EXPECT_TRUE(band.getDisplayed().empty());

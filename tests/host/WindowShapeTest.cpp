@@ -31,13 +31,10 @@ protected:
         eng::clearLogSink();
     }
 
-    /// The sky: the gradient sprite among the scene's own children.
+    /// The sky: the gradient sprite behind the world.
     static GradientSprite* sky() {
         Game* game = Game::current();
-        if (!game) return nullptr;
-        for (eng::Node* child : game->getChildren())
-            if (auto* g = dynamic_cast<GradientSprite*>(child)) return g;
-        return nullptr;
+        return game ? game->getBackground() : nullptr;
     }
 
 private:
