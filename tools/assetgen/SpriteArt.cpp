@@ -1152,12 +1152,12 @@ void addBackgroundFrames(Atlas& a, const GameContent& content) {
   };
   for (const auto& band : defaultParallaxFrames()) {
     int v = 0;
-    for (const std::string& name : band.second) a.add(name, sceneryImage(bandOf(band.first), v++));
+    for (const std::string& name : band.second) a.add(name, draw(band.first, name, v++));
   }
   for (const auto& band : content.parallax) {
     int v = 0;
     for (const std::string& name : band.second)
-      if (!a.has(name)) a.add(name, sceneryImage(bandOf(band.first), v++));
+      if (!a.has(name)) a.add(name, draw(band.first, name, v++));
   }
 }
 
