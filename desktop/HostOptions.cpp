@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "vehicles/Vehicle.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -23,10 +25,10 @@ bool toLong(const char* s, long& out) {
 const char* HostOptions::usage() {
     return "usage: rubblerun [--seed S] [--save PATH] [--assets DIR] [--frames N] [--screenshot PATH]\n"
            "                 [--input FILE] [--record FILE] [--autoplay] [--dev-keys] [--verbose]\n"
-           "                 [--weapon NAME] [--reduced-flash] [--fake-ads]\n"
+           "                 [--weapon NAME] [--vehicle KIND] [--reduced-flash] [--fake-ads]\n"
            "       rubblerun --headless --frames N [--seed S] [--autoplay] [--input FILE] [--record FILE]\n"
            "                 [--save PATH] [--assets DIR] [--dev-keys] [--verbose] [--weapon NAME]\n"
-           "                 [--reduced-flash] [--fake-ads]\n"
+           "                 [--vehicle KIND] [--reduced-flash] [--fake-ads]\n"
            "       rubblerun --check-level FILE...\n"
            "       rubblerun --check-data [FILE]\n"
            "       rubblerun --skeleton-viewer NAME ANIMATION [--frames N --screenshot PATH]\n";
@@ -93,6 +95,14 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
                 return false;
             }
             weapon = v;
+        } else if (a == "--vehicle") {
+            const char* v = value("--vehicle");
+            if (!v) return false;
+            vehicle = Vehicle::typeFromName(v);
+            if (vehicle == 0) {
+                error = "--vehicle needs jetpack, bike or car";
+                return false;
+            }
         } else if (a == "--reduced-flash") {
             reducedFlash = true;
         } else if (a == "--fake-ads") {

@@ -21,6 +21,7 @@ struct HostOptions {
     bool devKeys = false;
     bool verbose = false;  ///< --verbose: the debug lines of the log too
     std::string weapon;    ///< --weapon NAME: every run starts with this weapon of the player data
+    int vehicle = 0;       ///< --vehicle KIND: every run starts on this vehicle kind (0: none)
     bool reducedFlash = false;  ///< --reduced-flash: no white flash, half camera shakes (not saved)
     bool fakeAds = false;  ///< --fake-ads: rewarded videos are offered and complete after a countdown
     std::vector<std::string> checkLevelFiles;

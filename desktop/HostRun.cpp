@@ -52,6 +52,7 @@ void prepareEnvironment(const HostOptions& options) {
     if (options.hasSeed) setRandomSeedOverride(options.seed);
     Game::setDevKeysEnabled(options.devKeys);
     Player::setWeaponOverride(options.weapon);
+    Player::setVehicleOverride(options.vehicle);
     // For this process only: the stored choice is left as it is.
     ReducedFlash::setForced(options.reducedFlash);
     DesktopAdsBackend::setFakeVideos(options.fakeAds);

@@ -630,7 +630,8 @@ int Player::getHeroVehicleKind() { return currentVehicle_ ? currentVehicle_->get
 
 void Player::switchVehicle() {
     if (currentVehicle_) return;
-    const int id = vehicleIdFromRandom(lrand48());
+    const long drawn = lrand48();  // drawn in any case: a chosen kind leaves the game's draws as they were
+    const int id = vehicleOverride_ != 0 ? vehicleOverride_ : vehicleIdFromRandom(drawn);
     const VehiclesData* vehicles = Gamedata::getInstance()->getVehiclesData();
     const VehicleData* data = vehicles ? vehicles->getVehicleData(id) : nullptr;
     if (!data) {
@@ -693,7 +694,10 @@ void Player::groundContact(int ownFixtureId, Collider* other, int otherFixtureId
     if (state_ == PLAYER_DYING) return;
     // The hero's own blast reaching the ground is not the hero touching it.
     if (ownFixtureId == EXPLOSION_SENSOR_FIXTURE) return;
-    explodeFirstLanding();
+    if (explodeFirstLanding() && vehicleOverride_ != 0) {
+        switchVehicle();
+        if (currentVehicle_) return;  // the vehicle has him now
+    }
     if (otherFixtureId == EXPLOSION_SENSOR_FIXTURE) {
         // A barrel's or a mine's blast: no ground to land on.
         if (auto* explosive = dynamic_cast<ExplosiveCarrier*>(other)) checkExplosion(explosive->getSensor());

@@ -157,6 +157,11 @@ public:
     /// next run and ignored.
     static void setWeaponOverride(const std::string& name);
     static const std::string& getWeaponOverride();
+    /// A vehicle kind (1 jetpack, 2 motorbike, 3 jeep) that every run mounts at its first
+    /// landing and that every vehicle crate gives: a host flag for tests and screenshots; 0
+    /// gives the draw back.
+    static void setVehicleOverride(int kind) { vehicleOverride_ = kind; }
+    static int getVehicleOverride() { return vehicleOverride_; }
     /// Where the gun's muzzle sits relative to the body, pixels.
     float getGunXOffset() const;
     float getGunYOffset() const;
@@ -290,6 +295,7 @@ private:
     std::string shootAnimeName_;  ///< the one-shot shot animation last shown, "" when none
     std::string weaponShootName_; ///< "shoot_" + weapon + "_front" of the current weapon
     Vehicle* currentVehicle_ = nullptr;
+    static inline int vehicleOverride_ = 0;
 
     AutoAim* defaultAim_ = nullptr;  ///< owned; with spread
     /// Owned; the aim of each projectile kind that has its own (null: the default one).

@@ -22,6 +22,12 @@ void Vehicle::collided(int /*ownFixtureId*/, Collider* other, int /*otherFixture
     if (box && box->getType() == Box::BOX_VEHICLE) driver_->switchVehicle();
 }
 
+int Vehicle::typeFromName(const std::string& name) {
+    for (int type : {VEHICLE_JETPACK, VEHICLE_BIKE, VEHICLE_CAR})
+        if (name == typeName(type)) return type;
+    return 0;
+}
+
 const char* Vehicle::typeName(int type) {
     switch (type) {
         case VEHICLE_JETPACK:

@@ -13,6 +13,8 @@
 // applied once per frame.
 #include <box2d/box2d.h>
 
+#include <string>
+
 #include "base/Types.h"
 #include "mapobjects/MapObject.h"
 
@@ -68,6 +70,8 @@ public:
     const VehicleData* getData() const { return data_; }
     /// The kind's name as the run summary spells it ("jetpack", "bike", "car"; "" for others).
     static const char* typeName(int type);
+    /// The kind of such a name; 0 for any other.
+    static int typeFromName(const std::string& name);
 
 protected:
     /// One life point less (a frame of a hurting contact).

@@ -2,9 +2,10 @@
 // jeep carry him on their own body, the jetpack pushes his), a second crate while riding
 // changes nothing; the motorbike's 0.1 s jump and landing rules and its shotgun (none in
 // the data: his own weapon fires), the jeep's boost that a second boost does not make
-// longer and its grenades, the jetpack's ceiling and its catch of a fall; enemy bullets
-// wear the vehicle down, not him, and his life on screen is the vehicle's; a wreck is
-// blown apart and leaves him on foot with his weapon refilled (or none, unharmed); the
+// longer and its grenades, the jetpack's ceiling (not against a wall) and its catch of a
+// fall; enemy bullets wear the vehicle down, not him, and his life on screen is the
+// vehicle's; a wreck is blown apart and leaves him on foot with his weapon refilled (or
+// none, unharmed), and so does a death while riding; the
 // run's reset gives the vehicle back; crates meet the vehicles; bad vehicle records and a
 // missing section leave him on foot with a line naming them; riding allocates nothing.
 #include <cstdlib>
@@ -340,6 +341,16 @@ TEST_F(VehicleTest, TheJetpacksLiftStopsAtTheCeiling) {
         EXPECT_FLOAT_EQ(body->getLastImpulse().x, data->getForceX());
         EXPECT_NEAR(body->getLastImpulse().y, c.lift, 1e-3f);
     }
+    // Pressed against a wall (his front circle on the ground), the full lift holds above it too.
+    body->setPosition(body->getPosition().x, 1150.f);
+    body->getBody()->SetLinearVelocity(b2Vec2(0.f, 0.f));
+    player->collided(Jetpack::RIDER_FRONT_FIXTURE, &ground, Collider::MAIN_FIXTURE);
+    EXPECT_TRUE(jetpack->isAgainstWall());
+    jetpack->update(kDt);
+    EXPECT_NEAR(body->getLastImpulse().y, data->getUpForce(), 1e-3f);
+    jetpack->update(kDt);
+    EXPECT_FLOAT_EQ(body->getLastImpulse().y, Jetpack::HOVER_LIFT) << "only while the wall is felt";
+
     player->endJump();
     jetpack->update(kDt);
     EXPECT_FLOAT_EQ(body->getLastImpulse().x, data->getForceX() * Jetpack::GLIDE_PUSH);
