@@ -31,28 +31,10 @@ protected:
         eng::setLogSink([this](const std::string& line) { logs.push_back(line); }, true);
     }
     void TearDown() override {
-        for (Box* box : boxes) {
-            box->removeFromParent();
-            box->release();
-        }
-        boxes.clear();
         Player::setWeaponOverride("");
         CombatTest::TearDown();
     }
 
-    /// A crate of the shipped record `kind` placed at `offset` from the hero (parked far
-    /// away by default: the tests hand its contact over themselves).
-    Box* crate(int kind, const eng::Vec2& offset = eng::Vec2(0.f, -5000.f)) {
-        const ObjectsData* table = Gamedata::getInstance()->getBoxesData();
-        const ObjectData* record = table ? table->getObjectData(kind) : nullptr;
-        EXPECT_NE(record, nullptr) << kind;
-        Box* box = new Box("box", layer, world, Box::BOX_AMMO);
-        boxes.push_back(box);
-        box->init(body().x + offset.x, body().y + offset.y, record);
-        return box;
-    }
-    /// The hero's main circle touching `box`, as the contact queue hands it over.
-    void take(Box* box) { player->collided(Collider::MAIN_FIXTURE, box, Collider::MAIN_FIXTURE); }
     /// The filter of the hero's main circle.
     b2Filter mainFilter() const {
         for (b2Fixture* f = player->getPhysic()->getBody()->GetFixtureList(); f; f = f->GetNext())
@@ -78,7 +60,6 @@ protected:
         return false;
     }
 
-    std::vector<Box*> boxes;
     std::vector<std::string> logs;
 };
 

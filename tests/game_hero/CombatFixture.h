@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "HeroFixture.h"
+#include "data/ObjectsData.h"
 #include "effects/Blood.h"
 #include "enemies/Ennemy.h"
+#include "mapobjects/Box.h"
 #include "physics/ExplosiveSensor.h"
 #include "player/AutoAim.h"
 #include "weapons/BulletsPool.h"
@@ -98,6 +100,7 @@ protected:
         aims.clear();
         enemies.clear();
         explosives.clear();
+        releaseCrates();
         delete pool;
         pool = nullptr;
         delete blood;
@@ -120,6 +123,27 @@ protected:
         layer->setPosition(-at.x - camera->getOffset().x, -at.y - camera->getOffset().y);
     }
     eng::Vec2 body() const { return player->getPhysic()->getPosition(); }
+
+    /// A crate of the shipped record `kind` placed at `offset` from the hero (parked far
+    /// away by default: the tests hand its contact over themselves).
+    Box* crate(int kind, const eng::Vec2& offset = eng::Vec2(0.f, -5000.f)) {
+        const ObjectsData* table = Gamedata::getInstance()->getBoxesData();
+        const ObjectData* record = table ? table->getObjectData(kind) : nullptr;
+        EXPECT_NE(record, nullptr) << kind;
+        Box* box = new Box("box", layer, world, Box::BOX_AMMO);
+        boxes.push_back(box);
+        box->init(body().x + offset.x, body().y + offset.y, record);
+        return box;
+    }
+    /// The hero's main circle touching `box`, as the contact queue hands it over.
+    void take(Box* box) { player->collided(Collider::MAIN_FIXTURE, box, Collider::MAIN_FIXTURE); }
+    void releaseCrates() {
+        for (Box* box : boxes) {
+            box->removeFromParent();
+            box->release();
+        }
+        boxes.clear();
+    }
 
     /// A stand-in enemy aimed at `offset` pixels from the hero's body.
     StandInEnemy* enemyAt(const eng::Vec2& offset) {
@@ -148,6 +172,7 @@ protected:
     std::vector<std::unique_ptr<AutoAim>> aims;
     std::vector<std::unique_ptr<StandInEnemy>> enemies;
     std::vector<std::unique_ptr<StandInExplosive>> explosives;
+    std::vector<Box*> boxes;  ///< made by crate
 };
 
 }  // namespace herotest

@@ -54,11 +54,7 @@ protected:
         }
         delete vehicles;
         vehicles = nullptr;
-        for (Box* box : boxes) {
-            box->removeFromParent();
-            box->release();
-        }
-        boxes.clear();
+        vehicleCrate = nullptr;
         CombatTest::TearDown();
     }
 
@@ -87,11 +83,7 @@ protected:
         pool = nullptr;
         delete blood;
         blood = nullptr;
-        for (Box* box : boxes) {
-            box->removeFromParent();
-            box->release();
-        }
-        boxes.clear();
+        releaseCrates();
         vehicleCrate = nullptr;
         destroyHero();
         world = nullptr;
@@ -111,16 +103,6 @@ protected:
         ADD_FAILURE() << "no seed draws kind " << kind;
         return nullptr;
     }
-    Box* crate(int kind, const eng::Vec2& offset = eng::Vec2(0.f, -5000.f)) {
-        const ObjectsData* table = Gamedata::getInstance()->getBoxesData();
-        const ObjectData* record = table ? table->getObjectData(kind) : nullptr;
-        EXPECT_NE(record, nullptr) << kind;
-        Box* box = new Box("box", layer, world, Box::BOX_AMMO);
-        boxes.push_back(box);
-        box->init(body().x + offset.x, body().y + offset.y, record);
-        return box;
-    }
-    void take(Box* box) { player->collided(Collider::MAIN_FIXTURE, box, Collider::MAIN_FIXTURE); }
     /// Frames until the hero rides nothing any more (true) or `limit` passed.
     bool framesUntilOnFoot(int limit) {
         return framesUntil([&] { return player->getCurrentVehicle() == nullptr; }, limit);
@@ -138,8 +120,7 @@ protected:
     }
 
     VehiclesPool* vehicles = nullptr;
-    Box* vehicleCrate = nullptr;  ///< in boxes
-    std::vector<Box*> boxes;
+    Box* vehicleCrate = nullptr;  ///< one of the fixture's crates
     std::vector<std::string> logs;
     CountingCollider enemyBullet{Collider::COLLISION_ENEMY_BULLET};
 };
