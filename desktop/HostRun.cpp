@@ -18,6 +18,7 @@
 #include "platform/desktop/DesktopAdsBackend.h"
 #include "player/Player.h"
 #include "ui/GameOver.h"
+#include "vehicles/Vehicle.h"
 
 #ifndef RR_SOURCE_ASSETS
 #define RR_SOURCE_ASSETS "assets"
@@ -85,6 +86,7 @@ bool openRecorder(const HostOptions& options, InputRecorder& recorder) {
     header.devKeys = Game::areDevKeysEnabled();
     header.autoplay = options.autoplay;
     header.weapon = options.weapon;
+    header.vehicle = Vehicle::typeName(options.vehicle);
     header.reducedFlash = options.reducedFlash;
     std::string error;
     if (!recorder.open(options.recordFile, header, error)) {

@@ -72,8 +72,9 @@ void InputRecorder::endFrame() {
 void InputRecorder::close(int frames) {
     if (!file_) return;
     const std::string weapon = header_.weapon.empty() ? "" : " --weapon " + header_.weapon;
-    std::fprintf(file_, "# end: %d frames; replay: rubblerun --headless --frames %d --seed %ld%s%s%s --input %s\n",
-                 frames, frames, header_.seed, header_.devKeys ? " --dev-keys" : "", weapon.c_str(),
+    const std::string vehicle = header_.vehicle.empty() ? "" : " --vehicle " + header_.vehicle;
+    std::fprintf(file_, "# end: %d frames; replay: rubblerun --headless --frames %d --seed %ld%s%s%s%s --input %s\n",
+                 frames, frames, header_.seed, header_.devKeys ? " --dev-keys" : "", weapon.c_str(), vehicle.c_str(),
                  header_.reducedFlash ? " --reduced-flash" : "", path_.c_str());
     std::fclose(file_);
     file_ = nullptr;

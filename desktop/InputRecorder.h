@@ -24,6 +24,7 @@ public:
         bool devKeys = false;
         bool autoplay = false;
         std::string weapon;  ///< --weapon of the run ("" none): the replay needs it too
+        std::string vehicle; ///< --vehicle of the run ("" none): so does this
         bool reducedFlash = false;  ///< --reduced-flash: halved shakes move the camera, so the replay needs it
     };
 
