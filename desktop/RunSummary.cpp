@@ -156,7 +156,9 @@ std::string RunSummary::toJson() const {
     char ambiance[64];
     std::snprintf(ambiance, sizeof ambiance, ",\"ambiance\":\"%s\"",
                   AmbiantManager::getInstance()->getCurrentAmbiant()->getName().c_str());
-    return std::string(buf) + run + weapons + fights + objects + effects + rides + ambiance + "}";
+    // Progression: missions whose completion the game over recorded.
+    const std::string missions = ",\"missions_completed\":" + std::to_string(stats.missionsCompleted);
+    return std::string(buf) + run + weapons + fights + objects + effects + rides + ambiance + missions + "}";
 }
 
 }  // namespace host

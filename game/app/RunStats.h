@@ -14,6 +14,7 @@ struct RunStats {
     int coinsCollected = 0;   ///< coins picked up during runs
     int boxesOpened = 0;      ///< crates the hero (or his vehicle) touched
     int elementsExploded = 0; ///< explosive props and mines that went off
+    int missionsCompleted = 0;  ///< missions whose completion was recorded (once each)
     double physicsMsTotal = 0.0;  ///< time spent in world steps, milliseconds
     int physicsSteps = 0;
 
