@@ -135,8 +135,9 @@ std::string RunSummary::toJson() const {
                   stats.enemyShots, stats.livesLost);
     // The things of the chunks: crates opened, explosive props set off, coins picked up.
     char objects[128];
-    std::snprintf(objects, sizeof objects, ",\"boxes_opened\":%d,\"elements_exploded\":%d,\"coins_collected\":%d",
-                  stats.boxesOpened, stats.elementsExploded, stats.coinsCollected);
+    std::snprintf(objects, sizeof objects,
+                  ",\"boxes_opened\":%d,\"elements_exploded\":%d,\"coins_collected\":%d,\"coins_earned\":%d",
+                  stats.boxesOpened, stats.elementsExploded, stats.coinsCollected, stats.coinsEarned);
     // The effects: the most debris in flight at once, white flashes and hit stops.
     char effects[160];
     std::snprintf(effects, sizeof effects,

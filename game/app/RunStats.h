@@ -12,6 +12,7 @@ struct RunStats {
     int tilesCreated = 0;     ///< tile sprites the pools had to create
     int runsStarted = 0;      ///< title -> playing transitions
     int coinsCollected = 0;   ///< coins picked up during runs
+    int coinsEarned = 0;      ///< coins paid by missions, videos and gifts (RewardsManager::payCoins)
     int boxesOpened = 0;      ///< crates the hero (or his vehicle) touched
     int elementsExploded = 0; ///< explosive props and mines that went off
     int missionsCompleted = 0;  ///< missions whose completion was recorded (once each)

@@ -7,6 +7,7 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
+#include "app/RunStats.h"
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "io/JsonText.h"
@@ -24,16 +25,22 @@ RewardsManager::RewardsManager() { loadFinishedRewards(); }
 
 void RewardsManager::loadFinishedRewards() {
     const std::string text = eng::KeyValueStore::getInstance().getStringForKey(REWARD_KEY, "");
+    finished_.clear();
     rapidjson::Document doc;
     if (!eng::parseJsonText(text, doc, REWARD_KEY)) return;  // logged, naming the key
     if (!doc.IsArray()) {
-        eng::logWarning("%s: stored value is not an array", REWARD_KEY);
+        eng::logWarning("%s: stored value is not an array; no gift is finished", REWARD_KEY);
         return;
     }
-    finished_.clear();
+    int skipped = 0;
     for (const auto& entry : doc.GetArray()) {
-        if (entry.IsInt()) finished_.push_back(entry.GetInt());
+        if (!entry.IsInt()) {
+            ++skipped;
+        } else if (!isInFinishedRewards(entry.GetInt())) {
+            finished_.push_back(entry.GetInt());
+        }
     }
+    if (skipped > 0) eng::logWarning("%s: %d stored entries that are not ids skipped", REWARD_KEY, skipped);
 }
 
 void RewardsManager::saveFinishedRewards() {
@@ -47,6 +54,11 @@ void RewardsManager::saveFinishedRewards() {
     writer.EndArray();
     eng::KeyValueStore::getInstance().setStringForKey(REWARD_KEY,
                                                       std::string(buffer.GetString(), buffer.GetSize()));
+}
+
+void RewardsManager::clearFinishedRewards() {
+    finished_.clear();
+    saveFinishedRewards();
 }
 
 bool RewardsManager::isInFinishedRewards(int id) const {
@@ -94,4 +106,35 @@ void RewardsManager::collectCoinsRewards() {
     // The unfinished list is taken before collecting: collecting lists a
     // persistent reward as finished.
     for (Reward* reward : getRewardsByType(Reward::REWARD_COINS)) reward->collect();
+}
+
+bool RewardsManager::claimGift(Reward* reward, int cost) {
+    if (reward == nullptr) {
+        eng::logWarning("gift claim without a reward refused");
+        return false;
+    }
+    if (reward->isPersistent() && isInFinishedRewards(reward->getId())) {
+        eng::logWarning("gift %d is already given: claim refused", reward->getId());
+        return false;
+    }
+    CoinsInfo* coins = GameInfo::getInstance()->getCoinsInfo();
+    const int charge = cost > 0 ? cost : 0;
+    if (coins->getCoins() < charge) {
+        eng::logWarning("gift %d costs %d coins, the balance holds %d: claim refused", reward->getId(), charge,
+                        coins->getCoins());
+        return false;
+    }
+    eng::KeyValueStore::Batch claim;
+    if (charge > 0) coins->removeCoins(charge);
+    coins->saveCoins();
+    reward->collect();
+    return true;
+}
+
+void RewardsManager::payCoins(int amount) {
+    if (amount <= 0) return;
+    CoinsInfo* coins = GameInfo::getInstance()->getCoinsInfo();
+    coins->addCoins(amount);
+    coins->saveCoins();
+    RunStats::get().coinsEarned += amount;
 }
