@@ -129,6 +129,7 @@ void KeyValueStore::close() {
     // The callers' nesting stays: their commits close the batch without a transaction.
     batchOpen_ = false;
     batchWrites_ = 0;
+    batchFailed_ = false;
     finalizeStatements();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -372,11 +373,19 @@ std::string KeyValueStore::getStringForKey(const char* key, const std::string& d
 }
 
 bool KeyValueStore::runWrite(sqlite3_stmt* stmt, const char* what, const char* key) {
+    if (writeHook_ && !writeHook_(what, key, writeHookUser_)) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        logError("KeyValueStore: cannot %s \"%s\": injected failure", what, key);
+        if (batchOpen_) batchFailed_ = true;
+        return false;
+    }
     int rc = sqlite3_step(stmt);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE) {
         logError("KeyValueStore: cannot %s \"%s\": %s", what, key, sqlite3_errmsg(db_));
+        if (batchOpen_) batchFailed_ = true;
         return false;
     }
     if (batchOpen_)
@@ -402,6 +411,7 @@ void KeyValueStore::beginBatch() {
     ensureOpen();
     batchDepth_ = 1;
     batchWrites_ = 0;
+    batchFailed_ = false;
     // Without a transaction the writes still happen, each on its own (logged by exec).
     batchOpen_ = db_ && exec("BEGIN IMMEDIATE");
 }
@@ -414,13 +424,17 @@ void KeyValueStore::commitBatch() {
     if (--batchDepth_ > 0 || !batchOpen_) return;
     batchOpen_ = false;
     if (!db_) return;
-    if (exec("COMMIT")) {
+    // A batch is all or nothing: one failed write and none of the others reach the file.
+    const bool hookRefuses = writeHook_ && !writeHook_("commit", "", writeHookUser_);
+    if (!batchFailed_ && !hookRefuses && exec("COMMIT")) {
         if (batchWrites_ > 0) ++commits_;
     } else {
-        logError("KeyValueStore: the batch of %d writes to \"%s\" is rolled back", batchWrites_, path_.c_str());
+        logError("KeyValueStore: the batch of %d writes to \"%s\" is rolled back%s", batchWrites_, path_.c_str(),
+                 batchFailed_ ? " (one of them failed)" : "");
         exec("ROLLBACK");
     }
     batchWrites_ = 0;
+    batchFailed_ = false;
 }
 
 void KeyValueStore::setIntegerForKey(const char* key, int value) {

@@ -85,6 +85,17 @@ public:
     /// a batch, one per batch that wrote.
     unsigned long getCommitCount() const { return commits_; }
 
+    // --- failures, for tests ----------------------------------------------------
+    /// Called before each write ("write" or "delete", with its key) and before a batch's
+    /// commit ("commit", key ""); when it returns false that step fails as a full or broken
+    /// disk would make it fail (logged). A batch in which any write failed is rolled back
+    /// whole at its commit: its writes reach the file all together or not at all.
+    using WriteHook = bool (*)(const char* what, const char* key, void* user);
+    void setWriteHook(WriteHook hook, void* user = nullptr) {
+        writeHook_ = hook;
+        writeHookUser_ = user;
+    }
+
     KeyValueStore() = default;  ///< tests may own a store of their own
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -113,6 +124,9 @@ private:
     int batchDepth_ = 0;
     bool batchOpen_ = false;  ///< the outermost batch's transaction is open on db_
     int batchWrites_ = 0;     ///< writes done in it
+    bool batchFailed_ = false;  ///< a write of it failed: it is rolled back at its commit
+    WriteHook writeHook_ = nullptr;
+    void* writeHookUser_ = nullptr;
     unsigned long commits_ = 0;
 };
 

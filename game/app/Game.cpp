@@ -472,11 +472,15 @@ void Game::updateGameOver(float dt) {
         player->getPhysic()->reset();
         scroller->gameOver();
         inGameLayer->minimize();
-        // Everything the game over saves goes to the store as one transaction: a kill
-        // in the middle leaves the last run's saves whole.
-        eng::KeyValueStore::Batch saves;
-        StatsManager::getInstance()->saveStats();
-        if (TileData* tiles = Gamedata::getInstance()->getTileData()) tiles->saveSurroundingToTileIds();
+        // Everything the game over saves goes to the store as one transaction, committed
+        // before the screen is built: a kill or a failed write in the middle leaves the
+        // last run's saves whole.
+        {
+            eng::KeyValueStore::Batch saves;
+            StatsManager::getInstance()->saveStats();
+            if (TileData* tiles = Gamedata::getInstance()->getTileData()) tiles->saveSurroundingToTileIds();
+            gameOverLayer->saveRun();
+        }
         gameOverLayer->display(world);
     }
     eng::AudioEngine& audio = eng::AudioEngine::getInstance();

@@ -8,6 +8,7 @@
 #include "actions/Actions.h"
 #include "app/Director.h"
 #include "base/Log.h"
+#include "io/KeyValueStore.h"
 #include "platform/LeaderboardManager.h"
 #include "platform/RatingManager.h"
 #include "progression/ScoreInfo.h"
@@ -67,22 +68,53 @@ eng::Button* GameOver::makeButton(const char* image,
     return button;
 }
 
+GameOver::OFFER GameOver::chooseOffer(int coins, int rewardCost, bool giftAvailable, bool videoDue) {
+    if (coins >= rewardCost && giftAvailable) return OFFER_GIFT;
+    if (videoDue) return OFFER_VIDEO;
+    return OFFER_COINS_TO_GO;
+}
+
+void GameOver::saveRun() {
+    if (runSaved_) return;
+    runSaved_ = true;
+    GameInfo* info = GameInfo::getInstance();
+    ScoreInfo* score = info->getScoreInfo();
+    // All of it reaches the store together or not at all: a kill or a failed write in the
+    // middle leaves the last game over's coins, missions, statistics and best score whole.
+    eng::KeyValueStore::Batch saves;
+    // The run counts for the video pacing; its score is banked (a new best is stored and
+    // reported), then the coins it picked up.
+    info->getRewardedVideoAdsInfo()->addRunCount();
+    score->saveScore();
+    runScore_ = score->getScore();
+    bestScore_ = score->getMaxScore();
+    info->getCoinsInfo()->saveCoins();
+    // The missions record what the run did before its counts are forgotten (the game saved
+    // the statistics, run counts included, just before this screen).
+    StatsManager::getInstance()->resetStats();
+    info->getPlayerInfo()->save();
+}
+
 void GameOver::display(b2World* world) {
     (void)world;  // the mission views will take it
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     GameInfo* info = GameInfo::getInstance();
     ScoreInfo* score = info->getScoreInfo();
-    CoinsInfo* coins = info->getCoinsInfo();
 
-    // 1. A fresh screen.
+    // Everything is saved before anything is shown.
+    saveRun();
+    runSaved_ = false;  // the next game over saves again
+
+    // A fresh screen.
     stopAllActions();
     setVisible(true);
     removeAllChildren();
     titleLabel_ = scoreLabel_ = bestScoreLabel_ = nullptr;
     giftShown_ = false;
     coinsToGoShown_ = false;
+    offer_ = OFFER_NONE;
 
-    // 2. The world dimmed behind the screen.
+    // The world dimmed behind the screen.
     eng::Sprite* cover = eng::Sprite::create();
     cover->setTextureRect(eng::Rect(0.f, 0.f, visible.width, visible.height));
     cover->setColor(eng::Color3B(0, 0, 0));
@@ -90,12 +122,7 @@ void GameOver::display(b2World* world) {
     cover->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
     addChild(cover);
 
-    // 3-4. The run counts for the video pacing; best score and coins are saved.
-    info->getRewardedVideoAdsInfo()->addRunCount();
-    score->saveScore();
-    coins->saveCoins();
-
-    // 5. Title, score and best score.
+    // Title, score and best score.
     const float titleY = visible.height - TITLE_BELOW_TOP;
     titleLabel_ = makeLabel("Game Over", titleY);
     if (titleLabel_) {
@@ -103,20 +130,16 @@ void GameOver::display(b2World* world) {
         titleLabel_->setScale(TITLE_SCALE);
     }
     const float scoreY = titleY - SCORE_BELOW_TITLE;
-    scoreLabel_ = makeLabel("Score : " + std::to_string(score->getScore()), scoreY);
-    bestScoreLabel_ = makeLabel("High score : " + std::to_string(score->getMaxScore()), scoreY - BEST_BELOW_SCORE);
+    const float bestY = scoreY - BEST_BELOW_SCORE;
+    scoreLabel_ = makeLabel("Score : " + std::to_string(runScore_), scoreY);
+    bestScoreLabel_ = makeLabel("High score : " + std::to_string(bestScore_), bestY);
 
-    // 6. The run's statistics were saved by the game over: their run counts start
-    // again (the missions are not built yet); the coins are saved again.
-    StatsManager::getInstance()->resetStats();
-    coins->saveCoins();
+    // (The three current missions' views join with the missions.)
 
-    // 7. (The three current missions' views join with the missions.)
-
-    // 8. The next run starts from zero.
+    // The next run starts from zero.
     score->resetScore();
 
-    // 9. Options, leaderboard and start in a row along the bottom.
+    // Options, leaderboard and start in a row along the bottom.
     buttonsLayer_ = eng::Layer::create();
     buttonsLayer_->setCascadeOpacityEnabled(true);
     optionsButton_ = makeButton(OPTIONS_IMAGE, &GameOver::optionsEvent);
@@ -137,17 +160,15 @@ void GameOver::display(b2World* world) {
         eng::Vec2((visible.width - rowWidth) / 2.f, BUTTONS_BOTTOM_MARGIN + startHalfHeight));
     addChild(buttonsLayer_);
 
-    // 10. The whole screen fades in.
+    // The whole screen fades in.
     setOpacity(0);
     runAction(eng::FadeIn::create(FADE_IN_TIME));
 
-    // 11-12. (The gift, rewarded-video and coins-to-go offers join with the reward views.)
+    // At most one offer, below the best score.
+    (void)bestY;
 
-    // 13. The rating prompt, if its own conditions are met.
+    // The rating prompt, if its own conditions are met.
     RatingManager::getInstance()->showIfNeeded();
-
-    // 14. The player's state.
-    info->getPlayerInfo()->save();
 }
 
 void GameOver::notify(BaseEvent& event) { (void)event; }

@@ -1,10 +1,14 @@
 #pragma once
-// The screen shown over the gameplay scene when a run ends. Showing it closes
-// the run's bookkeeping (best score and coins are saved, the run counts for
-// the rewarded-video pacing, the player state is written, the statistics' run
-// counts start again), shows the score and the best score, and offers three
-// buttons: options, leaderboard and start.
-// Start calls the restart call-back (the gameplay scene goes back to its title).
+// The screen shown over the gameplay scene when a run ends. Showing it first
+// closes the run's bookkeeping as one store transaction (the run counts for
+// the rewarded-video pacing; best score, coins, missions and player state are
+// saved; the statistics' run counts start again): nothing is on screen before
+// all of it is written, and a kill or a failed write leaves the old values
+// whole. Then it shows the score, the best score, the current missions and at
+// most one offer: a gift when the balance affords one and one can be drawn,
+// else a rewarded video when its turn has come, else the coins still needed.
+// Three buttons: options, leaderboard and start (the restart call-back; the
+// gameplay scene goes back to its title).
 //
 // Game creates it once, hidden, above the game (z-order 100), and calls
 // display at each game over; every display rebuilds the content from scratch.
@@ -39,8 +43,20 @@ public:
 
     /// The restart call-back, called when start is pressed.
     void setCallback(std::function<void()> callback) { callback_ = std::move(callback); }
-    /// Shows the screen and saves the run's results (once per game over).
+    /// Closes the run's bookkeeping (once per game over) in one store transaction, nested
+    /// in the caller's when there is one: the run counts for the video pacing; the score
+    /// is banked (a new best stored and reported); coins, missions, the player state are
+    /// saved; the statistics' run counts start again.
+    void saveRun();
+    /// Shows the screen, after saveRun if the caller has not run it for this game over.
     void display(b2World* world);
+
+    /// What the screen offers below the missions.
+    enum OFFER { OFFER_NONE, OFFER_GIFT, OFFER_VIDEO, OFFER_COINS_TO_GO };
+    /// The choice between them: the gift when the balance reaches the cost and a gift can
+    /// be drawn, else the video when its turn has come, else the coins still needed.
+    static OFFER chooseOffer(int coins, int rewardCost, bool giftAvailable, bool videoDue);
+    OFFER getOffer() const { return offer_; }
 
     /// COLLECT_REWARD, MISSION_REPLACED, CLOSE_LAYER: the mission and reward
     /// views that answer them are not built yet, so nothing changes.
@@ -67,6 +83,11 @@ private:
     eng::Label* makeLabel(const std::string& text, float y);
 
     std::function<void()> callback_;
+    OFFER offer_ = OFFER_NONE;
+    bool runSaved_ = false;  ///< saveRun ran for the game over the next display shows
+    // The results of the run just closed, as shown.
+    int runScore_ = 0;
+    int bestScore_ = 0;
     bool giftShown_ = false;
     bool coinsToGoShown_ = false;
     // Children of this layer, rebuilt by each display.

@@ -390,3 +390,53 @@ TEST(KeyValueStore, ACrashOrACloseInsideABatchLeavesTheOldValues) {
         EXPECT_EQ(readFromOutside(path, "coins"), "8");
     }
 }
+
+TEST(KeyValueStore, AFailedWriteOrCommitRollsTheWholeBatchBack) {
+    iotest::TempDir dir;
+    const std::string path = dir.file("save.db");
+    KeyValueStore kv;
+    ASSERT_TRUE(kv.open(path));
+    kv.setIntegerForKey("coins", 100);
+    kv.setStringForKey("missions", "old");
+    // Refuses the write of one key, or the commit itself.
+    struct Refusal {
+        std::string what, key;
+    } refusal;
+    auto hook = [](const char* what, const char* key, void* user) {
+        auto* r = static_cast<Refusal*>(user);
+        return !(r->what == what && r->key == key);
+    };
+    kv.setWriteHook(hook, &refusal);
+    for (const Refusal& r : {Refusal{"write", "missions"}, Refusal{"delete", "best"}, Refusal{"commit", ""}}) {
+        SCOPED_TRACE(r.what + " " + r.key);
+        refusal = r;
+        iotest::LogCapture log;
+        const unsigned long before = kv.getCommitCount();
+        {
+            KeyValueStore::Batch batch(kv);
+            kv.setIntegerForKey("coins", 999);
+            kv.setStringForKey("missions", "new");
+            kv.deleteKey("best");
+            kv.setIntegerForKey("best", 5);
+        }
+        EXPECT_TRUE(log.contains("rolled back"));
+        EXPECT_EQ(kv.getCommitCount(), before);
+        EXPECT_EQ(readFromOutside(path, "coins"), "100");
+        EXPECT_EQ(readFromOutside(path, "missions"), "old");
+        EXPECT_EQ(readFromOutside(path, "best"), "");
+    }
+    // Outside a batch a refused write fails alone; the next batch is whole again.
+    refusal = {"write", "missions"};
+    kv.setStringForKey("missions", "lost");
+    kv.setIntegerForKey("coins", 1);
+    EXPECT_EQ(readFromOutside(path, "missions"), "old");
+    EXPECT_EQ(readFromOutside(path, "coins"), "1");
+    kv.setWriteHook(nullptr);
+    {
+        KeyValueStore::Batch batch(kv);
+        kv.setIntegerForKey("coins", 2);
+        kv.setStringForKey("missions", "new");
+    }
+    EXPECT_EQ(readFromOutside(path, "coins"), "2");
+    EXPECT_EQ(readFromOutside(path, "missions"), "new");
+}
