@@ -39,6 +39,7 @@
 #include "progression/StatsManager.h"
 #include "state/AdsInfo.h"
 #include "state/GameInfo.h"
+#include "state/KeyMap.h"
 #include "state/PlayerInfo.h"
 #include "ui/GameOver.h"
 #include "ui/GradientSprite.h"
@@ -220,6 +221,7 @@ bool Game::init() {
     // The flash draws in screen space, over every layer; the player's comfort setting decides
     // whether it shows at all.
     ReducedFlash::load();
+    KeyMap::getInstance().load();
     whiteFlash = new WhiteFlash(this);
     frameFreeze = new FrameFreeze();
     vehiclesPool = new VehiclesPool(worldLayer, world);
@@ -595,15 +597,19 @@ void Game::onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event*) 
 }
 
 void Game::onKeyPressed(eng::KeyCode code, eng::Event*) {
-    if (code == eng::KeyCode::SHIFT_LEFT || code == eng::KeyCode::SHIFT_RIGHT) keyboardFire = true;
-    if (code == eng::KeyCode::SPACE) player->startJump();
+    // Jump and fire sit where the player put them (space and Shift unless moved).
+    const KeyMap::Action action = KeyMap::getInstance().actionFor(code);
+    if (action == KeyMap::FIRE) keyboardFire = true;
+    if (action == KeyMap::JUMP) player->startJump();
 }
 
 void Game::onKeyReleased(eng::KeyCode code, eng::Event*) {
+    switch (KeyMap::getInstance().actionFor(code)) {
+        case KeyMap::FIRE: keyboardFire = false; return;
+        case KeyMap::JUMP: player->endJump(); return;
+        default: break;  // the fixed keys below can never be bound
+    }
     switch (code) {
-        case eng::KeyCode::SHIFT_LEFT:
-        case eng::KeyCode::SHIFT_RIGHT: keyboardFire = false; break;
-        case eng::KeyCode::SPACE: player->endJump(); break;
         case eng::KeyCode::C:
             // Clears all progress in memory; what is cleared is written at the next save.
             // The missions join once they exist.
