@@ -15,12 +15,10 @@
 #include "data/ObjectsData.h"
 #include "effects/Explosion.h"
 #include "input/Touch.h"
-#include "io/KeyValueStore.h"
 #include "physics/ContactsListener.h"
 #include "physics/PhysicWorld.h"
 #include "progression/Reward.h"
-#include "state/CoinsInfo.h"
-#include "state/GameInfo.h"
+#include "progression/RewardsManager.h"
 #include "ui/CharacterRewardItemView.h"
 #include "ui/RewardCrate.h"
 #include "ui/WeaponRewardItemView.h"
@@ -147,17 +145,12 @@ void RewardScene::setReward(Reward* reward) {
 
 bool RewardScene::claim() {
     if (claimed_ || isClosing()) return false;
-    const int cost = rewardCost();
-    CoinsInfo* coins = GameInfo::getInstance()->getCoinsInfo();
-    if (reward_ && coins->getCoins() < cost) {
-        // The game-over screen offers a gift only to a balance that pays for it; a gift is
-        // never given for less.
-        eng::logWarning("RewardScene: a balance of %d cannot pay the gift's %d coins", coins->getCoins(), cost);
-        return false;
-    }
+    // The charge and the gift first, as one store transaction: a gift that cannot be paid
+    // for (or was given already) leaves the wall standing.
+    if (reward_ && !RewardsManager::getInstance()->claimGift(reward_, rewardCost())) return false;
     claimed_ = true;
 
-    // 1-2. The wall blows, crate after crate, and the sparks burst from the centre.
+    // The wall blows, crate after crate, and the sparks burst from the centre.
     for (size_t i = 0; i < crates_.size(); ++i) {
         const float delay = static_cast<float>(lrand48() % 100) / 100.f;
         eng::logDebug("detonate %d %f", static_cast<int>(i), delay);
@@ -168,7 +161,7 @@ bool RewardScene::claim() {
         particles_->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
         particles_->resetSystem();
     }
-    // 3-5. The gift shows; the buttons go; skipping comes a moment later.
+    // The gift shows; the buttons go; skipping comes a moment later.
     if (itemView_) itemView_->display();
     claimButton_->setVisible(false);
     if (costLabel_) costLabel_->setVisible(false);
@@ -177,14 +170,6 @@ bool RewardScene::claim() {
                                          skipButton_->setVisible(true);
                                          skipAllowed_ = true;
                                      })}));
-
-    // 6-7. Paid and given together.
-    if (reward_) {
-        eng::KeyValueStore::Batch batch;
-        coins->removeCoins(cost);
-        coins->saveCoins();
-        reward_->collect();
-    }
     return true;
 }
 

@@ -65,8 +65,9 @@ public:
     void setReward(Reward* reward);
     Reward* getReward() const { return reward_; }
 
-    /// Smashes the wall, pays and gives the gift; only the first call does anything.
-    /// False when nothing was done (already claimed, or the balance cannot pay the cost).
+    /// Pays and gives the gift (RewardsManager::claimGift), then smashes the wall; only the
+    /// first call does anything. False when nothing was done (already claimed or closing,
+    /// or the gift refused: the balance cannot pay the cost, or it was given already).
     bool claim();
     /// Closes the scene once skipping is allowed.
     void skip();

@@ -24,6 +24,7 @@ bool RewardView::init() {
     button_ = std::make_unique<BlinkingButton>(getButtonName(), getButtonBlinkName(), this);
     button_->addTouchEventListener(
         [this](eng::Ref* sender, eng::Button::TouchEventType type) { buttonEvent(sender, type); });
+    button_->setVisible(false);  // display shows it for an offer with a reward
 
     label_ = eng::Label::createWithBMFont(FONT, getDescStr(), eng::TextHAlignment::CENTER, LINE_WIDTH);
     if (label_)
