@@ -54,7 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             rewards->loadFinishedRewards();
             const std::vector<int> read = rewards->getFinishedRewards();
             rewards->saveFinishedRewards();
-            rewards->clearFinishedRewards();
             rewards->loadFinishedRewards();
             check(read == rewards->getFinishedRewards());
             rewards->getNewReward();

@@ -27,6 +27,7 @@ using testsupport::TempStore;
 std::string dataText(const std::string& version) {
     return "{\"gameplay\": {\"saveVersion\": \"" + version +
            "\", \"maxCombo\": 5, \"comboTimeout\": 2.0, \"displayAdMin\": 2, \"displayAdMax\": 5},"
+           " \"player\": {\"weapons\": [{}, {}, {}]},"
            " \"rewards\": [{\"type\": 2, \"coins\": 10, \"proba\": 1},"
            " {\"type\": 0, \"skin\": \"hero\", \"proba\": 5},"
            " {\"type\": 0, \"skin\": \"second\", \"proba\": 0},"
@@ -39,7 +40,7 @@ protected:
     void SetUp() override {
         Gamedata::getInstance()->initFromText(dataText("v1"));
         GameInfo::getInstance()->reload();
-        RewardsManager::getInstance()->clearFinishedRewards();
+        RewardsManager::getInstance()->loadFinishedRewards();  // the fresh store's: none
     }
     /// A new launch: the store is read again from its file.
     void relaunch(const std::string& version = "v1") {
@@ -363,7 +364,6 @@ TEST_F(SavedState, RewardsCollectAndDraw) {
     EXPECT_EQ(10, kv().getIntegerForKey("coinsv1", -1));
     EXPECT_TRUE(kv().getStringForKey("player_skinsv1", "").find("hero") != std::string::npos);
 
-    manager->clearFinishedRewards();
     manager->loadFinishedRewards();
     EXPECT_EQ(std::vector<int>({1, 0}), manager->getFinishedRewards());
     for (int i = 0; i < 50; ++i) EXPECT_EQ(3, manager->getNewReward()->getId());
