@@ -22,11 +22,16 @@ inline constexpr const char* BIKE_JUMP = "moto_jump.wav";
 inline constexpr const char* CAR_BOOST = "jeep_boost.wav";
 inline constexpr const char* JETPACK_THRUST = "jetpack.wav";
 
+/// The gift ceremony's wall smashed open, and a mission's coins collected.
+inline constexpr const char* GIFT_OPEN = "gift_open.wav";
+inline constexpr const char* COINS_CLAIM = "coins_claim.wav";
+
 /// Every effect preloaded when the gameplay scene is created.
 inline constexpr const char* EFFECTS[] = {
     EXPLOSION_1,       EXPLOSION_2,   "die1.wav",    "die2.wav", "die3.wav",   "gun.wav",
     "AK-47_small.wav", "gatling.wav", "shotgun.wav", "plop.wav", HERO_DEATH, "knife_hit2.wav",
     "knife_hit3.wav",  BIKE_JUMP,     CAR_BOOST,     JETPACK_THRUST,
+    GIFT_OPEN,         COINS_CLAIM,
 };
 inline constexpr int EFFECTS_COUNT = static_cast<int>(sizeof(EFFECTS) / sizeof(EFFECTS[0]));
 

@@ -9,6 +9,8 @@
 #include "2d/SpriteFrameCache.h"
 #include "actions/Actions.h"
 #include "app/Director.h"
+#include "app/GameSounds.h"
+#include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "data/GameplayData.h"
@@ -87,6 +89,14 @@ bool RewardScene::init() {
 
     revealNode_ = eng::Node::create();
     addChild(revealNode_, REVEAL_Z);
+    glow_ = eng::Sprite::createWithSpriteFrameName(GLOW_FRAME);
+    if (glow_) {
+        glow_->setPosition(centre);
+        glow_->setVisible(false);
+        revealNode_->addChild(glow_, -1);
+    } else {
+        eng::logWarning("RewardScene: no picture %s", GLOW_FRAME);
+    }
 
     claimButton_ = frameButton(CLAIM_IMAGE);
     const eng::Size claimSize = claimButton_->getContentSize();
@@ -161,8 +171,19 @@ bool RewardScene::claim() {
         particles_->setPosition(eng::Vec2(visible.width / 2.f, visible.height / 2.f));
         particles_->resetSystem();
     }
-    // The gift shows; the buttons go; skipping comes a moment later.
-    if (itemView_) itemView_->display();
+    // The gift shows in a burst of light; the buttons go; skipping comes a moment later.
+    eng::AudioEngine::getInstance().playEffect(GameSounds::GIFT_OPEN, false, 1.f, 0.f, 1.f);
+    if (itemView_) {
+        if (glow_) {
+            glow_->setVisible(true);
+            glow_->setScale(0.f);
+            glow_->runAction(eng::Sequence::create({eng::DelayTime::create(RewardItemView::REVEAL_DELAY),
+                                                    eng::EaseBounceOut::create(eng::ScaleTo::create(
+                                                        RewardItemView::REVEAL_TIME, GLOW_SCALE))}));
+            glow_->runAction(eng::RepeatForever::create(eng::RotateBy::create(GLOW_TURN_TIME, 360.f)));
+        }
+        itemView_->display();
+    }
     claimButton_->setVisible(false);
     if (costLabel_) costLabel_->setVisible(false);
     backButton_->setVisible(false);

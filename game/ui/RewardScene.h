@@ -21,6 +21,7 @@
 namespace eng {
 class Label;
 class ParticleSystem;
+class Sprite;
 }  // namespace eng
 class ContactsListener;
 class Explosion;
@@ -36,6 +37,10 @@ public:
     static constexpr const char* PARTICLE_FILE = "reward_explosion.plist";
     static constexpr const char* PARTICLE_FRAME = "particles/particle_reward.png";
     static constexpr const char* DEBRIS_FRAME = "sand.png";
+    /// The light behind a revealed gift: its scale once grown, and the seconds of a turn.
+    static constexpr const char* GLOW_FRAME = "gui/reward_glow.png";
+    static constexpr float GLOW_SCALE = 2.5f;
+    static constexpr float GLOW_TURN_TIME = 8.f;
     static constexpr int DEBRIS_PIECES = 80;
     /// The "elements" record the crates are made of.
     static constexpr int CRATE_RECORD = 181;
@@ -87,6 +92,7 @@ public:
     eng::Button* getSkipButton() const { return skipButton_; }
     eng::Label* getCostLabel() const { return costLabel_; }
     eng::ParticleSystem* getParticles() const { return particles_; }
+    eng::Sprite* getGlow() const { return glow_; }
     b2World* getWorld() const { return world_; }
 
 private:
@@ -99,6 +105,7 @@ private:
     std::vector<RewardCrate*> crates_;       ///< owned
     std::unique_ptr<RewardItemView> itemView_;
     eng::Node* revealNode_ = nullptr;        ///< child
+    eng::Sprite* glow_ = nullptr;            ///< child of the reveal node; null without its picture
     eng::Rect touchRect_;
     eng::Button* claimButton_ = nullptr;     ///< child
     eng::Label* costLabel_ = nullptr;        ///< child; null without the font

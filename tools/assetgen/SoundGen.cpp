@@ -1,5 +1,7 @@
 #include "SoundGen.h"
 
+#include "ViewArt.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -326,7 +328,8 @@ Samples synthEffect(const std::string& fileName) {
   const std::string n = lower(fileName);
   const uint32_t seed = seedOf(n);
   Samples s;
-  if (contains(n, "explosion_2")) s = explosion(seed, 1.4f, 1800.0f, 70.0f);
+  if (synthViewSound(n, s)) {
+  } else if (contains(n, "explosion_2")) s = explosion(seed, 1.4f, 1800.0f, 70.0f);
   else if (contains(n, "explosion")) s = explosion(seed, 1.1f, 2600.0f, 90.0f);
   else if (contains(n, "die_hero")) s = heroDeath();
   else if (contains(n, "die1")) s = grunt(seed, 0.45f, 260.0f, 120.0f);

@@ -18,6 +18,7 @@
 #include "SoundGen.h"
 #include "SpriteArt.h"
 #include "TileArt.h"
+#include "ViewArt.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
 
   // Main sheet: characters' props, effects, interface.
   gen::Atlas sheet("sheet.png");
+  gen::addViewFrames(sheet);
   gen::addSpriteFrames(sheet, content);
   gen::addHudFrames(sheet);
   ok = sheet.write(out, "sheet.plist") && ok;
