@@ -614,8 +614,12 @@ void Game::onKeyReleased(eng::KeyCode code, eng::Event*) {
             // Clears all progress in memory; what is cleared is written at the next save.
             // The missions join once they exist.
             if (devKeysEnabled) {
+                eng::KeyValueStore::Batch clearing;  // the writes below land together
                 StatsManager::getInstance()->clearStats();
+                // The cleared player state and list of finished gifts are saved at once: with the
+                // list kept in the store, the gifts it named could never be had again.
                 GameInfo::getInstance()->getPlayerInfo()->clear();
+                GameInfo::getInstance()->getPlayerInfo()->save();
                 RewardsManager::getInstance()->clearFinishedRewards();
             }
             break;
