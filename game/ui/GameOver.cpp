@@ -17,6 +17,7 @@
 #include "state/CoinsInfo.h"
 #include "state/GameInfo.h"
 #include "state/PlayerInfo.h"
+#include "ui/OptionLayer.h"
 
 namespace {
 // Layout, design units.
@@ -175,7 +176,8 @@ void GameOver::notify(BaseEvent& event) { (void)event; }
 
 void GameOver::optionsEvent(eng::Ref*, eng::Button::TouchEventType type) {
     if (type != eng::Button::TouchEventType::BEGAN) return;
-    // The options screen is not built yet: the button does nothing for now.
+    // The options panel, over everything of this screen; it removes itself when closed.
+    if (OptionLayer* options = OptionLayer::create()) addChild(options, 1000);
 }
 
 void GameOver::leaderboardEvent(eng::Ref*, eng::Button::TouchEventType type) {

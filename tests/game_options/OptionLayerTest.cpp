@@ -17,6 +17,7 @@
 #include "effects/ReducedFlash.h"
 #include "io/FileUtils.h"
 #include "io/KeyValueStore.h"
+#include "physics/PhysicNode.h"
 #include "player/Player.h"
 #include "state/GameInfo.h"
 #include "state/KeyMap.h"
@@ -237,6 +238,33 @@ TEST_F(OptionLayerTest, WhileWaitingEscapeKeepsTheKeyAndAFixedKeyIsRefused) {
 
     key(eng::KeyCode::BACK);
     EXPECT_TRUE(layer->isClosing()) << "not waiting, Escape closes the panel";
+}
+
+TEST_F(OptionLayerTest, TheGameOverOptionsButtonOpensThePanelOverTheScreenItLeavesUntouched) {
+    runUntilRunning();
+    Player* player = game->getPlayer();
+    player->getPhysic()->setPosition(player->getPositionX(), -200.f);  // into a hole
+    GameOver* over = game->getGameOverLayer();
+    ASSERT_TRUE(framesUntil([&] { return over->isVisible(); }, 30));
+    frames(70);  // the screen has faded in
+    tap(over->getOptionsButton());
+    OptionLayer* panel = nullptr;
+    for (eng::Node* child : over->getChildren())
+        if (auto* p = dynamic_cast<OptionLayer*>(child)) panel = p;
+    ASSERT_NE(panel, nullptr);
+    frames(40);
+
+    // The start button lies under the panel: a touch there is the panel's.
+    tap(over->getStartButton());
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_GAME_OVER);
+    tap(panel->getSoundButtons()[1]);
+    EXPECT_FALSE(stored(PlayerInfo::SOUND_KEY));
+
+    // Closed, the screen under it answers again.
+    tap(panel->getBackButton());
+    frames(40);
+    tap(over->getStartButton());
+    EXPECT_EQ(game->getState(), Game::GAME_STATE_TITLE);
 }
 
 }  // namespace
