@@ -12,7 +12,12 @@
 #include "physics/PhysicNode.h"
 #include "player/AutoAim.h"
 #include "player/Player.h"
+#include "ui/BlinkingButton.h"
 #include "ui/GameOver.h"
+#include "ui/MissionView.h"
+#include "ui/RewardScene.h"
+#include "ui/RewardView.h"
+#include "ui/RewardedVideoView.h"
 #include "vehicles/Car.h"
 #include "vehicles/Vehicle.h"
 #include "world/MapData.h"
@@ -215,14 +220,8 @@ void Autoplay::step(int frame) {
     }
     if (game->getState() == Game::GAME_STATE_GAME_OVER) {
         releaseAll();
-        // Once the screen has faded in, start again: the start button leads back to the title.
         GameOver* screen = game->getGameOverLayer();
-        eng::Button* start = screen && screen->isVisible() ? screen->getStartButton() : nullptr;
-        if (!start) return;
-        if (++gameOverFrames_ < GAME_OVER_WAIT_FRAMES) return;
-        const eng::Size size = start->getContentSize();
-        tap(start->convertToWorldSpace(eng::Vec2(size.width / 2.f, size.height / 2.f)));
-        gameOverFrames_ = 0;  // tapped again after another wait if the screen is still there
+        if (screen && screen->isVisible()) takeGameOver(*screen);
         return;
     }
     if (game->getState() != Game::GAME_STATE_PLAYING) {
@@ -308,6 +307,57 @@ void Autoplay::step(int frame) {
     const bool best = now < stay && now < wait;
     const bool atTheEdge = sight.ahead == Ahead::HOLE && sight.distance <= HOLE_JUMP_DISTANCE;
     if (best || atTheEdge) pressJump();
+}
+
+namespace {
+/// The centre of a node on screen, when it and every parent are shown.
+bool shownCentre(eng::Node* node, eng::Vec2& at) {
+    if (!node) return false;
+    for (eng::Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    const eng::Size size = node->getContentSize();
+    at = node->convertToWorldSpace(eng::Vec2(size.width / 2.f, size.height / 2.f));
+    return true;
+}
+}  // namespace
+
+void Autoplay::takeGameOver(GameOver& screen) {
+    // Each thing is done once the screen has faded in, and the next after the last one's
+    // slide or scene has played out.
+    if (++gameOverFrames_ < GAME_OVER_WAIT_FRAMES) return;
+    gameOverFrames_ = GAME_OVER_WAIT_FRAMES - GAME_OVER_STEP_FRAMES;
+    eng::Vec2 at;
+    // The reward scene: smash the wall, then skip once the gift has shown.
+    if (RewardScene* scene = screen.getRewardScene()) {
+        if (!scene->isClaimed()) {
+            const eng::Rect& wall = scene->getTouchRect();
+            tap(eng::Vec2(wall.getMidX(), wall.getMidY()));
+        } else if (scene->isSkipAllowed() && shownCentre(scene->getSkipButton(), at)) {
+            tap(at);
+        }
+        return;
+    }
+    // A mission's coins waiting to be claimed.
+    for (int slot = 0; slot < GameOver::MISSION_VIEWS; ++slot) {
+        MissionView* view = screen.getMissionView(slot);
+        if (!view || !view->getParent() || view->isClaimed() || !view->getClaimButton()) continue;
+        if (!shownCentre(view->getClaimButton()->getButton(), at)) continue;
+        tap(at);
+        return;
+    }
+    // The gift, then a video (it plays for a while before it pays).
+    for (RewardView* offer : {screen.getGiftView(), (RewardView*)screen.getVideoView()}) {
+        if (!offer || !offer->getParent() || offer->isClaimed() || !offer->getButton()) continue;
+        if (!shownCentre(offer->getButton()->getButton(), at)) continue;
+        tap(at);
+        if (offer == screen.getVideoView()) gameOverFrames_ = GAME_OVER_WAIT_FRAMES - VIDEO_WAIT_FRAMES;
+        return;
+    }
+    // Nothing left to take: start again (the start button leads back to the title).
+    if (shownCentre(screen.getStartButton(), at)) {
+        tap(at);
+        gameOverFrames_ = 0;  // tapped again after another wait if the screen is still there
+    }
 }
 
 void Autoplay::ride(Game& game, Player& player) {

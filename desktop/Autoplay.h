@@ -1,8 +1,9 @@
 #pragma once
 // A scripted player for unattended runs: it taps Play once the title is ready,
 // jumps over holes and walls it sees ahead of the hero (it reads the chunk
-// grids under the camera) and holds fire; after a game over it taps the start
-// button, so a long run plays run after run. It jumps only while the hero runs
+// grids under the camera) and holds fire; after a game over it takes what the
+// screen offers (each mission's coins, a gift and its wall of crates, a video)
+// and taps the start button, so a long run plays run after run. It jumps only while the hero runs
 // on the ground, as a player who waits for the landing would, and plans each
 // jump over the grids the way the game flies it: it weighs jumping now, a
 // moment later and not at all by what each costs (a face met in the air, and
@@ -19,6 +20,7 @@
 #include "base/Types.h"
 
 class Game;
+class GameOver;
 class Player;
 class Vehicle;
 
@@ -57,6 +59,11 @@ public:
     static constexpr float LOST_COST = 1e9f;
     /// Frames the game-over screen is looked at before start is tapped (it fades in over one second).
     static constexpr int GAME_OVER_WAIT_FRAMES = 90;
+    /// Frames between two things taken on the game-over screen (a mission's coins, the gift,
+    /// the wall of crates, the skip): each one's slide or blast plays out first.
+    static constexpr int GAME_OVER_STEP_FRAMES = 70;
+    /// Frames a video is left to play before anything else is touched (a fake one: 3 s).
+    static constexpr int VIDEO_WAIT_FRAMES = 240;
     /// The finger the scripted player taps with, and the one it aims with.
     static constexpr int TOUCH_ID = 9;
     static constexpr int AIM_TOUCH_ID = 8;
@@ -106,6 +113,9 @@ public:
     static float flightCost(Game& game, const eng::Vec2& from, const Flight& flight, float past);
 
 private:
+    /// After a game over: claims each mission's coins, opens a gift and smashes its wall of
+    /// crates, watches a video when one is offered, then taps start.
+    void takeGameOver(GameOver& screen);
     /// The jump input of a hero who rides: the jetpack held over obstacles, the motorbike's
     /// jumps, the jeep's boosts.
     void ride(Game& game, Player& player);

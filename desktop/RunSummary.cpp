@@ -159,7 +159,11 @@ std::string RunSummary::toJson() const {
                   AmbiantManager::getInstance()->getCurrentAmbiant()->getName().c_str());
     // Progression: missions whose completion the game over recorded.
     const std::string missions = ",\"missions_completed\":" + std::to_string(stats.missionsCompleted);
-    return std::string(buf) + run + weapons + fights + objects + effects + rides + ambiance + missions + "}";
+    // The game-over screen's offers and the gifts opened from them.
+    const std::string offers = ",\"gift_offers\":" + std::to_string(stats.giftOffers) + ",\"video_offers\":" +
+                               std::to_string(stats.videoOffers) + ",\"reward_scenes\":" +
+                               std::to_string(stats.rewardScenes) + ",\"gifts_given\":" + std::to_string(stats.giftsGiven);
+    return std::string(buf) + run + weapons + fights + objects + effects + rides + ambiance + missions + offers + "}";
 }
 
 }  // namespace host

@@ -16,6 +16,12 @@ struct RunStats {
     int boxesOpened = 0;      ///< crates the hero (or his vehicle) touched
     int elementsExploded = 0; ///< explosive props and mines that went off
     int missionsCompleted = 0;  ///< missions whose completion was recorded (once each)
+    // The game-over screen's offers, by kind, and the reward scenes opened from a gift offer
+    // (giftsGiven: of those, the ones whose wall was smashed and gift given).
+    int giftOffers = 0;
+    int videoOffers = 0;
+    int rewardScenes = 0;
+    int giftsGiven = 0;
     double physicsMsTotal = 0.0;  ///< time spent in world steps, milliseconds
     int physicsSteps = 0;
 

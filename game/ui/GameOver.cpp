@@ -9,7 +9,21 @@
 #include "app/Director.h"
 #include "base/Log.h"
 #include "io/KeyValueStore.h"
+#include "app/RunStats.h"
+#include "data/Gamedata.h"
+#include "data/GameplayData.h"
+#include "events/CollectRewardEvent.h"
+#include "platform/AdsManager.h"
 #include "platform/LeaderboardManager.h"
+#include "progression/Mission.h"
+#include "progression/MissionsData.h"
+#include "progression/MissionsManager.h"
+#include "progression/RewardsManager.h"
+#include "ui/MissionView.h"
+#include "ui/RewardScene.h"
+#include "ui/RewardToGoView.h"
+#include "ui/RewardView.h"
+#include "ui/RewardedVideoView.h"
 #include "platform/RatingManager.h"
 #include "progression/ScoreInfo.h"
 #include "progression/StatsManager.h"
@@ -34,10 +48,25 @@ GameOver* GameOver::create() { return eng::createAndInit<GameOver>(); }
 GameOver::GameOver()
     : Listener({BaseEvent::COLLECT_REWARD, BaseEvent::MISSION_REPLACED, BaseEvent::CLOSE_LAYER}) {}
 
+GameOver::~GameOver() {
+    for (MissionView* view : missionViews_)
+        if (view) view->release();
+    for (eng::Layer* view : {(eng::Layer*)giftView_, (eng::Layer*)videoView_, (eng::Layer*)toGoView_})
+        if (view) view->release();
+}
+
 bool GameOver::init() {
     if (!eng::Layer::init()) return false;
-    // The mission views and the reward offers join this screen with their own
-    // widgets; until then there is nothing to build ahead of the first display.
+    // The views are made once and kept: each display adds them back to a fresh screen.
+    for (MissionView*& view : missionViews_) {
+        view = MissionView::create();
+        if (view) view->retain();
+    }
+    giftView_ = RewardView::create();
+    videoView_ = RewardedVideoView::create();
+    toGoView_ = RewardToGoView::create();
+    for (eng::Layer* view : {(eng::Layer*)giftView_, (eng::Layer*)videoView_, (eng::Layer*)toGoView_})
+        if (view) view->retain();
     setVisible(false);
     // The fade-in of display reaches every piece of the screen.
     setCascadeOpacityEnabled(true);
@@ -69,12 +98,6 @@ eng::Button* GameOver::makeButton(const char* image,
     return button;
 }
 
-GameOver::OFFER GameOver::chooseOffer(int coins, int rewardCost, bool giftAvailable, bool videoDue) {
-    if (coins >= rewardCost && giftAvailable) return OFFER_GIFT;
-    if (videoDue) return OFFER_VIDEO;
-    return OFFER_COINS_TO_GO;
-}
-
 void GameOver::saveRun() {
     if (runSaved_) return;
     runSaved_ = true;
@@ -92,6 +115,7 @@ void GameOver::saveRun() {
     info->getCoinsInfo()->saveCoins();
     // The missions record what the run did before its counts are forgotten (the game saved
     // the statistics, run counts included, just before this screen).
+    MissionsManager::getInstance()->saveMissions();
     StatsManager::getInstance()->resetStats();
     info->getPlayerInfo()->save();
 }
@@ -135,7 +159,21 @@ void GameOver::display(b2World* world) {
     scoreLabel_ = makeLabel("Score : " + std::to_string(runScore_), scoreY);
     bestScoreLabel_ = makeLabel("High score : " + std::to_string(bestScore_), bestY);
 
-    // (The three current missions' views join with the missions.)
+    // The current missions, centred, from the middle of the screen down.
+    MissionsData* missions = MissionsManager::getInstance()->getCurrentMissionsData();
+    float missionY = visible.height / 2.f;
+    for (int slot = 0; slot < MISSION_VIEWS; ++slot) {
+        MissionView* view = missionViews_[slot];
+        if (!view) continue;
+        Mission* mission = slot < (int)missions->size() ? missions->at(slot) : nullptr;
+        view->setMission(mission);
+        view->setVisible(false);
+        if (!mission) continue;
+        addChild(view);
+        view->setPosition(eng::Vec2((visible.width - view->getWidth()) / 2.f, missionY));
+        view->display(0.f, true);
+        missionY -= view->getHeight() + MISSION_GAP;
+    }
 
     // The next run starts from zero.
     score->resetScore();
@@ -165,14 +203,98 @@ void GameOver::display(b2World* world) {
     setOpacity(0);
     runAction(eng::FadeIn::create(FADE_IN_TIME));
 
-    // At most one offer, below the best score.
-    (void)bestY;
+    // At most one offer, below the best score: a gift, else a video, else the coins to go.
+    for (RewardView* view : {giftView_, (RewardView*)videoView_, (RewardView*)toGoView_})
+        if (view) view->setPosition(eng::Vec2(0.f, bestY - OFFER_BELOW_BEST));
+    if (!checkDisplayReward() && !checkDisplayVideoReward()) showCoinsToGo();
 
     // The rating prompt, if its own conditions are met.
     RatingManager::getInstance()->showIfNeeded();
 }
 
-void GameOver::notify(BaseEvent& event) { (void)event; }
+bool GameOver::checkDisplayReward() {
+    const GameplayData* gameplay = Gamedata::getInstance()->getGameplayData();
+    const int cost = gameplay ? gameplay->getRewardCost() : -1;
+    if (!giftView_ || giftShown_ || cost < 0) return false;
+    if (GameInfo::getInstance()->getCoinsInfo()->getCoins() < cost) return false;
+    Reward* gift = RewardsManager::getInstance()->getNewReward();
+    if (!gift) return false;
+    // One offer at a time: the gift takes the place of the one shown.
+    if (videoView_) videoView_->removeFromParent();
+    hideCoinsToGo();
+    if (!giftView_->getParent()) addChild(giftView_);
+    giftView_->setReward(gift);
+    giftView_->display();
+    giftShown_ = true;
+    offer_ = OFFER_GIFT;
+    ++RunStats::get().giftOffers;
+    return true;
+}
+
+bool GameOver::checkDisplayVideoReward() {
+    AdsInfo* pacing = GameInfo::getInstance()->getRewardedVideoAdsInfo();
+    // A video is offered only where one can play (on the desktop, with fake videos).
+    if (!videoView_ || !pacing->canShowAd() || !AdsManager::getInstance()->isVideoAvailable()) return false;
+    pacing->reset();
+    if (!videoView_->getParent()) addChild(videoView_);
+    videoView_->display();
+    offer_ = OFFER_VIDEO;
+    ++RunStats::get().videoOffers;
+    return true;
+}
+
+void GameOver::showCoinsToGo() {
+    // Only while coins are still needed: a balance that pays for a gift none can be drawn for
+    // shows no count at all.
+    if (!toGoView_ || !RewardToGoView::isNeeded()) return;
+    if (!toGoView_->getParent()) addChild(toGoView_);
+    toGoView_->display();
+    coinsToGoShown_ = true;
+    offer_ = OFFER_COINS_TO_GO;
+}
+
+void GameOver::hideCoinsToGo() {
+    if (toGoView_ && coinsToGoShown_) toGoView_->removeFromParent();
+    coinsToGoShown_ = false;
+}
+
+RewardScene* GameOver::getRewardScene() const {
+    for (eng::Node* child : const_cast<GameOver*>(this)->getChildren())
+        if (auto* scene = dynamic_cast<RewardScene*>(child)) return scene;
+    return nullptr;
+}
+
+void GameOver::notify(BaseEvent& event) {
+    switch (event.getType()) {
+        case BaseEvent::MISSION_REPLACED:
+            if (!isVisible()) return;
+            // The mission's coins may pay for a gift now; else the count goes down.
+            checkDisplayReward();
+            if (coinsToGoShown_) {
+                if (RewardToGoView::isNeeded())
+                    toGoView_->display();
+                else
+                    hideCoinsToGo();
+            }
+            return;
+        case BaseEvent::COLLECT_REWARD: {
+            if (!isVisible()) return;
+            hideCoinsToGo();
+            RewardScene* scene = RewardScene::create();
+            if (!scene) {
+                eng::logWarning("GameOver: the reward scene could not be made; the gift waits");
+                return;
+            }
+            scene->setReward(static_cast<CollectRewardEvent&>(event).getReward());
+            addChild(scene, REWARD_SCENE_Z);
+            giftShown_ = false;
+            ++RunStats::get().rewardScenes;
+            return;
+        }
+        default:
+            return;  // CLOSE_LAYER and the rest change nothing here
+    }
+}
 
 void GameOver::optionsEvent(eng::Ref*, eng::Button::TouchEventType type) {
     if (type != eng::Button::TouchEventType::BEGAN) return;

@@ -23,6 +23,11 @@
 namespace eng {
 class Label;
 }
+class MissionView;
+class RewardView;
+class RewardedVideoView;
+class RewardToGoView;
+class RewardScene;
 
 class GameOver : public eng::Layer, public Listener {
 public:
@@ -37,8 +42,18 @@ public:
     /// Seconds of the fade-in of the whole screen.
     static constexpr float FADE_IN_TIME = 1.f;
 
+    /// Gap between two mission views, design units.
+    static constexpr float MISSION_GAP = 5.f;
+    /// The offers' strip is this far below the best-score label, design units.
+    static constexpr float OFFER_BELOW_BEST = 100.f;
+    static constexpr int MISSION_VIEWS = 3;
+    /// The reward scene opens above everything of this screen (the options panel higher still).
+    static constexpr int REWARD_SCENE_Z = 10;
+
     static GameOver* create();
     GameOver();
+    ~GameOver() override;
+    /// Builds the three mission views and the three offers (hidden, kept for every game over).
     bool init() override;
 
     /// The restart call-back, called when start is pressed.
@@ -53,21 +68,36 @@ public:
 
     /// What the screen offers below the missions.
     enum OFFER { OFFER_NONE, OFFER_GIFT, OFFER_VIDEO, OFFER_COINS_TO_GO };
-    /// The choice between them: the gift when the balance reaches the cost and a gift can
-    /// be drawn, else the video when its turn has come, else the coins still needed.
-    static OFFER chooseOffer(int coins, int rewardCost, bool giftAvailable, bool videoDue);
+
+    /// The offer shown now (a claimed or removed offer still counts as the one shown).
     OFFER getOffer() const { return offer_; }
 
-    /// COLLECT_REWARD, MISSION_REPLACED, CLOSE_LAYER: the mission and reward
-    /// views that answer them are not built yet, so nothing changes.
+    /// A gift if the balance reaches the cost and none is shown yet and one can be drawn:
+    /// the gift offer shows it (in place of any other offer). True when it shows one.
+    bool checkDisplayReward();
+    /// A video offer when the pacing says its turn has come and the platform has a video:
+    /// the pacing starts again. True when it shows one.
+    bool checkDisplayVideoReward();
+
+    /// MISSION_REPLACED: a mission's coins came in, so a gift may now be affordable and the
+    /// coins still needed are counted again. COLLECT_REWARD: the gift's button opens the
+    /// reward scene over this screen. CLOSE_LAYER: nothing.
     void notify(BaseEvent& event) override;
 
-    /// Button handlers; each acts when a touch begins on its button.
+    /// Button handlers; each acts when a touch begins on its button: options opens the
+    /// options panel over this screen, leaderboard shows the leaderboard, start calls the
+    /// restart call-back (nothing without one).
     void optionsEvent(eng::Ref* sender, eng::Button::TouchEventType type);
     void leaderboardEvent(eng::Ref* sender, eng::Button::TouchEventType type);
     void startEvent(eng::Ref* sender, eng::Button::TouchEventType type);
 
     bool isGiftShown() const { return giftShown_; }
+    MissionView* getMissionView(int slot) const { return slot >= 0 && slot < MISSION_VIEWS ? missionViews_[slot] : nullptr; }
+    RewardView* getGiftView() const { return giftView_; }
+    RewardedVideoView* getVideoView() const { return videoView_; }
+    RewardToGoView* getToGoView() const { return toGoView_; }
+    /// The reward scene open over this screen, or null.
+    RewardScene* getRewardScene() const;
     bool isCoinsToGoShown() const { return coinsToGoShown_; }
     // The content of the last display (null before the first).
     eng::Label* getTitleLabel() const { return titleLabel_; }
@@ -79,6 +109,8 @@ public:
     eng::Button* getStartButton() const { return startButton_; }
 
 private:
+    void showCoinsToGo();
+    void hideCoinsToGo();
     eng::Button* makeButton(const char* image, void (GameOver::*handler)(eng::Ref*, eng::Button::TouchEventType));
     eng::Label* makeLabel(const std::string& text, float y);
 
@@ -90,6 +122,11 @@ private:
     int bestScore_ = 0;
     bool giftShown_ = false;
     bool coinsToGoShown_ = false;
+    // Built once, retained, children of this layer while a game over shows them.
+    MissionView* missionViews_[MISSION_VIEWS] = {};
+    RewardView* giftView_ = nullptr;
+    RewardedVideoView* videoView_ = nullptr;
+    RewardToGoView* toGoView_ = nullptr;
     // Children of this layer, rebuilt by each display.
     eng::Label* titleLabel_ = nullptr;
     eng::Label* scoreLabel_ = nullptr;

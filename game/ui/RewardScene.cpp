@@ -8,6 +8,7 @@
 #include "2d/Sprite.h"
 #include "2d/SpriteFrameCache.h"
 #include "actions/Actions.h"
+#include "app/RunStats.h"
 #include "app/Director.h"
 #include "app/GameSounds.h"
 #include "audio/AudioEngine.h"
@@ -159,6 +160,7 @@ bool RewardScene::claim() {
     // for (or was given already) leaves the wall standing.
     if (reward_ && !RewardsManager::getInstance()->claimGift(reward_, rewardCost())) return false;
     claimed_ = true;
+    ++RunStats::get().giftsGiven;
 
     // The wall blows, crate after crate, and the sparks burst from the centre.
     for (size_t i = 0; i < crates_.size(); ++i) {
