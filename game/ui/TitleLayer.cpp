@@ -10,10 +10,13 @@
 #include "input/EventDispatcher.h"
 #include "input/EventListener.h"
 #include "ui/BlinkingButton.h"
+#include "ui/CharacterSwitchLayer.h"
 #include "vehicles/TitleCopter.h"
 
 namespace {
 constexpr int COVER_Z = 100;
+/// The character selection opens over everything of the title, the cover included.
+constexpr int CHARACTER_LAYER_Z = 200;
 // Layout, design units from the edges of the visible area.
 /// Side margin of the hints and of the character button.
 constexpr float MARGIN_X = 80.f;
@@ -43,6 +46,8 @@ TitleLayer::TitleLayer() : Listener(BaseEvent::CLOSE_LAYER) {}
 TitleLayer::~TitleLayer() { destroyCopter(); }
 
 void TitleLayer::destroyCopter() {
+    // The open selection's characters have bodies in the world too.
+    if (characterLayer_) characterLayer_->destroyPages();
     if (!copter_) return;
     copter_->removeFromParent();
     copter_->release();
@@ -157,13 +162,27 @@ eng::Action* TitleLayer::createTutoTween() {
 
 void TitleLayer::characterEvent(eng::Ref*, eng::Button::TouchEventType type) {
     if (type != eng::Button::TouchEventType::BEGAN || characterLayer_) return;
-    // The character selection arrives with its screen; until then the button only blinks.
+    if (!world_) {
+        eng::logWarning("TitleLayer: no world yet for the character selection");
+        return;
+    }
+    CharacterSwitchLayer* layer = CharacterSwitchLayer::create();
+    if (!layer) {
+        eng::logWarning("TitleLayer: the character selection could not be made");
+        return;
+    }
+    aimHint_->setVisible(false);
+    jumpHint_->setVisible(false);
+    layer->setWorld(world_);
+    addChild(layer, CHARACTER_LAYER_Z);
+    characterLayer_ = layer;
 }
 
 void TitleLayer::update(float dt) {
     // The window can change shape at any time.
     if (!(eng::Director::getInstance()->getVisibleSize() == laidOutFor_)) layout();
     if (copter_) copter_->update(dt);
+    if (characterLayer_) characterLayer_->update(dt);
 }
 
 void TitleLayer::notify(BaseEvent& event) {

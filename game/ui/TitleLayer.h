@@ -68,8 +68,9 @@ public:
     void notify(BaseEvent& event) override;
 
     void onTouchesEnded(const std::vector<eng::Touch*>& touches, eng::Event* event);
-    /// Gets rid of the helicopter (its body dies with the world: the owner of the
-    /// world calls this before destroying it). The next customInit builds a new one.
+    /// Gets rid of the helicopter and of the open character selection's pages (their
+    /// bodies die with the world: the owner of the world calls this before destroying
+    /// it). The next customInit builds a new helicopter.
     void destroyCopter();
 
     bool isReady() const { return ready_; }
@@ -80,6 +81,7 @@ public:
     eng::Sprite* getJumpHint() const { return jumpHint_; }
     BlinkingButton* getCharacterButton() const { return characterButton_.get(); }
     bool isCharacterLayerOpen() const { return characterLayer_ != nullptr; }
+    CharacterSwitchLayer* getCharacterLayer() const { return characterLayer_; }
 
 private:
     std::function<void()> playCallback_;

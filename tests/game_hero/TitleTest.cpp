@@ -278,5 +278,5 @@ TEST_F(TitleScreenTest, TheCharacterButtonDoesNotStartTheRun) {
     tap(title->getCharacterButton()->getPosition());  // claimed by the button
     EXPECT_EQ(plays, 0);
     EXPECT_TRUE(title->isReady());
-    EXPECT_FALSE(title->isCharacterLayerOpen());
+    EXPECT_TRUE(title->isCharacterLayerOpen());  // it opened the selection instead
 }
