@@ -12,6 +12,7 @@
 #include "progression/ScoreInfo.h"
 #include "state/CoinsInfo.h"
 #include "state/GameInfo.h"
+#include "ui/PauseLayer.h"
 #include "vehicles/Vehicle.h"
 
 namespace host {
@@ -71,7 +72,12 @@ void RunSummary::noteFrame(int gameState, double updateMs, double physicsMs, int
 const char* stateName(int gameState) {
     switch (gameState) {
         case Game::GAME_STATE_TITLE: return "title";
-        case Game::GAME_STATE_PLAYING: return "playing";
+        case Game::GAME_STATE_PLAYING: {
+            // A run behind the pause screen is frozen: the summary tells it apart.
+            const Game* game = Game::current();
+            const PauseLayer* pause = game ? game->getPauseLayer() : nullptr;
+            return pause && pause->isDisplayed() ? "paused" : "playing";
+        }
         case Game::GAME_STATE_GAME_OVER: return "game_over";
         default: return "none";
     }

@@ -44,6 +44,8 @@
 #include "ui/GameOver.h"
 #include "ui/GradientSprite.h"
 #include "ui/InGameLayer.h"
+#include "ui/LeaveConfirmationLayer.h"
+#include "ui/PauseLayer.h"
 #include "ui/TitleLayer.h"
 #include "vehicles/VehiclesPool.h"
 #include "weapons/BulletsPool.h"
@@ -275,6 +277,9 @@ bool Game::init() {
     // 19. The HUD, hidden until a run starts.
     inGameLayer = InGameLayer::create();
     addChild(inGameLayer, 100);
+    // The pause screen, empty until a run is paused, above the HUD.
+    pauseLayer = PauseLayer::create();
+    addChild(pauseLayer, 200);
 
     // 20. Per-frame update.
     scheduleUpdate();
@@ -399,6 +404,8 @@ void Game::updateTitle(float dt) {
 }
 
 void Game::updateGame(float dt) {
+    // Behind the pause screen (until its rise has ended) or the leave confirmation the run is frozen.
+    if (pauseLayer->isDisplayed() || leaveConfirmation) return;
     // A hit stop holds the whole run, the death check included.
     frameFreeze->update(dt);
     if (frameFreeze->isPaused()) return;
@@ -508,6 +515,7 @@ void Game::hideCrosshair() {
 void Game::notify(BaseEvent& event) {
     switch (event.getType()) {
         case BaseEvent::PAUSE:
+            if (state == GAME_STATE_PLAYING) pauseLayer->display();
             break;
         case BaseEvent::OVERLAY_OPENED:
             backKeyEnabled = false;
@@ -625,6 +633,22 @@ void Game::onKeyReleased(eng::KeyCode code, eng::Event*) {
             break;
         case eng::KeyCode::K:
             if (devKeysEnabled) player->kill();
+            break;
+        case eng::KeyCode::BACK:
+            // As desktop players expect, the back key pauses a run and resumes it; elsewhere
+            // it asks before leaving. An open panel hears it itself (handling is off then).
+            if (!backKeyEnabled || leaveConfirmation) break;
+            if (state == GAME_STATE_PLAYING) {
+                if (pauseLayer->isDisplayed()) {
+                    pauseLayer->resume();
+                } else {
+                    BaseEvent pause(BaseEvent::PAUSE);
+                    pause.dispatch();
+                }
+            } else {
+                leaveConfirmation = LeaveConfirmationLayer::create();
+                if (leaveConfirmation) addChild(leaveConfirmation, 300);
+            }
             break;
         case eng::KeyCode::D: {
             eng::Director* director = eng::Director::getInstance();

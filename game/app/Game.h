@@ -104,6 +104,9 @@ public:
     WhiteFlash* getWhiteFlash() const { return whiteFlash; }
     FrameFreeze* getFrameFreeze() const { return frameFreeze; }
     bool isBackKeyEnabled() const { return backKeyEnabled; }
+    PauseLayer* getPauseLayer() const { return pauseLayer; }
+    /// The open leave confirmation, or null.
+    LeaveConfirmationLayer* getLeaveConfirmation() const { return leaveConfirmation; }
     eng::Sprite* getCrosshair() const { return crosshair; }
     /// The first scheme's jump button, or null.
     eng::Button* getJumpButton() const { return jumpButton; }
@@ -133,7 +136,7 @@ private:
     GameOver* gameOverLayer = nullptr;
     TitleLayer* titleLayer = nullptr;
     InGameLayer* inGameLayer = nullptr;
-    [[maybe_unused]] PauseLayer* pauseLayer = nullptr;
+    PauseLayer* pauseLayer = nullptr;
     ShaderLayer* shaderLayer = nullptr;
     bool keyboardFire = false;
     LeaveConfirmationLayer* leaveConfirmation = nullptr;
