@@ -11,19 +11,9 @@
 #include "io/FileUtils.h"
 #include "io/JsonText.h"
 
+#include "progression/MissionsData.h"
 #include "progression/RewardsData.h"
 #include "world/TileData.h"
-
-// The mission list joins in as soon as its header exists. __has_include adds
-// no build dependency: touch this file when progression/MissionsData.h is
-// first added so that it is compiled again.
-#if __has_include("progression/MissionsData.h")
-#include "progression/MissionsData.h"
-#define RR_HAS_MISSIONS_DATA 1
-#else
-// Never created without its header, so nothing is ever deleted through it.
-class MissionsData {};
-#endif
 
 template <class T>
 void Gamedata::Deleter<T>::operator()(T* p) const {
@@ -150,12 +140,10 @@ void Gamedata::loadFromText(const std::string& text) {
         shootPatternData_.reset(new ShootPatternData());
         shootPatternData_->loadJson(*v);
     }
-#ifdef RR_HAS_MISSIONS_DATA
     if (const rapidjson::Value* v = section("missions", true)) {
         missionData_.reset(new MissionsData());
         missionData_->loadJson(*v);
     }
-#endif
     if (const rapidjson::Value* v = section("rewards", true)) {
         rewardsData_.reset(new RewardsData());
         rewardsData_->loadJson(*v);

@@ -50,6 +50,11 @@ void TypeStat::increment(int id) {
     add(mission_, id);
 }
 
+void TypeStat::resetMissionCount(int id) {
+    auto it = std::lower_bound(mission_.begin(), mission_.end(), id, idLess);
+    if (it != mission_.end() && it->first == id) mission_.erase(it);
+}
+
 void TypeStat::add(Counts& m, int id) {
     auto it = std::lower_bound(m.begin(), m.end(), id, idLess);
     if (it != m.end() && it->first == id) {

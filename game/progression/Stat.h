@@ -61,6 +61,8 @@ public:
     int getMissionTotal(int id) const { return countOf(mission_, id); }
     void resetSession() override { session_.clear(); }
     void resetMissionStat() override { mission_.clear(); }
+    /// Forgets the count since the last mission reset of one id only.
+    void resetMissionCount(int id);
     /// The JSON key of this kind, fixed per subclass.
     const char* getName() const { return name_; }
 
