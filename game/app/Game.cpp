@@ -34,6 +34,7 @@
 #include "physics/PhysicWorld.h"
 #include "player/Player.h"
 #include "player/PlayerCamera.h"
+#include "progression/MissionsManager.h"
 #include "progression/RewardsManager.h"
 #include "progression/ScoreInfo.h"
 #include "progression/StatsManager.h"
@@ -190,8 +191,9 @@ bool Game::init() {
     jumpTouch = nullptr;
     seedRandom();
 
-    // 7. The statistics kept from earlier runs; every kind exists from now on, so
-    // counting in play never creates one.
+    // 7. The missions and the statistics kept from earlier runs; every kind exists
+    // from now on, so counting in play never creates one.
+    MissionsManager::getInstance()->loadMissions();
     StatsManager* stats = StatsManager::getInstance();
     stats->loadStats();
     for (int type = Stat::STAT_KILL_ENNEMIS; type <= Stat::STAT_DESTROY_TILE; ++type) stats->getStat(type);
@@ -317,6 +319,9 @@ void Game::initTitle() {
     background->setBottomRightColor(ambiance->getBgColorBR());
     background->setTopLeftColor(ambiance->getBgColorTL());
     background->setTopRightColor(ambiance->getBgColorTR());
+
+    // 4. Empty mission slots are filled; in-run progress starts again.
+    MissionsManager::getInstance()->updateCurrentMissions();
 
     // 5. The hero hangs from the helicopter again.
     titleLayer->customInit(worldLayer, world, player);
@@ -620,10 +625,10 @@ void Game::onKeyReleased(eng::KeyCode code, eng::Event*) {
     switch (code) {
         case eng::KeyCode::C:
             // Clears all progress in memory; what is cleared is written at the next save.
-            // The missions join once they exist.
             if (devKeysEnabled) {
                 eng::KeyValueStore::Batch clearing;  // the writes below land together
                 StatsManager::getInstance()->clearStats();
+                MissionsManager::getInstance()->clearMissions();
                 // The cleared player state and list of finished gifts are saved at once: with the
                 // list kept in the store, the gifts it named could never be had again.
                 GameInfo::getInstance()->getPlayerInfo()->clear();
