@@ -1,8 +1,8 @@
 // The stored list of finished gifts, read from arbitrary bytes, then used: the
 // ids read are unique; saved and read again they come back the same; a gift
-// drawn is never a finished one; claiming it lists it (when persistent) and the
-// list still reads back the same; a second claim of a persistent gift is
-// refused and charges nothing.
+// drawn is never a finished one; claiming it lists it (when persistent, weapons
+// aside) and the list still reads back the same; a second claim of a listed
+// gift is refused and charges nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CoinsInfo* coins = GameInfo::getInstance()->getCoinsInfo();
     coins->addCoins(20);
     check(rewards->claimGift(gift, 10));
-    check(rewards->isInFinishedRewards(gift->getId()) == gift->isPersistent());
-    if (gift->isPersistent()) {
+    // Weapons are never listed: they only arm the next run.
+    const bool listed = gift->isPersistent() && gift->getType() != Reward::REWARD_WEAPON;
+    check(rewards->isInFinishedRewards(gift->getId()) == listed);
+    if (listed) {
         const int balance = coins->getCoins();
         check(!rewards->claimGift(gift, 10));
         check(coins->getCoins() == balance);
