@@ -135,6 +135,8 @@ bool GLWindow::open(const std::string& title, int width, int height, bool hidden
         }
         return false;
     }
+    // Pads work while the window is open; none (logged) is no reason not to open.
+    controllers_.init();
     // Mouse events synthesised from touches would make one finger two.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
@@ -212,6 +214,7 @@ void GLWindow::attachToDirector() {
 }
 
 void GLWindow::end() {
+    controllers_.shutdown();
     if (attached_) {
         Director* d = Director::getInstance();
         if (d->getRenderBackend() == backend_.get()) d->setRenderBackend(nullptr);
@@ -347,6 +350,7 @@ void GLWindow::onKey(const SDL_Event& e, bool pressed) {
 }
 
 void GLWindow::handleEvent(const SDL_Event& e) {
+    if (controllers_.handleEvent(e)) return;
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     switch (e.type) {
         case SDL_QUIT:

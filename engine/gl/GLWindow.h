@@ -14,6 +14,8 @@
 // left. Keys go to the dispatcher (Escape as BACK). F11 or Alt+Enter toggles
 // full screen. Losing the window focus is the application entering the
 // background, regaining it is coming back; closing the window ends the loop.
+// Game controllers are opened as they are plugged in and reach the dispatcher
+// as controller events (gl/SdlControllers.h).
 // Every resize applies the design resolution policy (Director::setFrameSize)
 // to the drawable size SDL reports (pixels; more than the window's size on a
 // high-density display).
@@ -28,6 +30,7 @@
 #include <string>
 
 #include "app/GLView.h"
+#include "gl/SdlControllers.h"
 #include "input/KeyCode.h"
 
 struct SDL_Window;
@@ -116,6 +119,8 @@ public:
     void setRequireDisplay(bool on) { requireDisplay_ = on; }
 
     GLRenderBackend* getBackend() const { return backend_.get(); }
+    /// The game controllers open on this window's event pump.
+    const SdlControllers& getControllers() const { return controllers_; }
     SDL_Window* getSdlWindow() const { return window_; }
     /// Drawable size in pixels.
     int getPixelWidth() const { return pixelW_; }
@@ -171,6 +176,7 @@ private:
     bool fingerUsed_[kMaxFingers] = {};
     Vec2 fingerAt_[kMaxFingers];
     Vec2 mouseAt_;
+    SdlControllers controllers_;
 };
 
 /// Writes RGBA8 pixels (top row first) to a PNG file; false (logged) on failure.

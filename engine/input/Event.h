@@ -3,6 +3,7 @@
 // the event then reaches no further listener.
 #include <vector>
 
+#include "input/Controller.h"
 #include "input/KeyCode.h"
 
 namespace eng {
@@ -12,7 +13,7 @@ class Touch;
 
 class Event {
 public:
-    enum class Type { TOUCH, KEYBOARD, CUSTOM };
+    enum class Type { TOUCH, KEYBOARD, CONTROLLER, CUSTOM };
 
     explicit Event(Type t) : type_(t) {}
     virtual ~Event() = default;
@@ -54,6 +55,32 @@ public:
 private:
     KeyCode code_;
     bool pressed_;
+};
+
+/// A game controller came, went, or one of its buttons or axes moved.
+class EventController : public Event {
+public:
+    enum class Kind { CONNECTED, DISCONNECTED, BUTTON_PRESSED, BUTTON_RELEASED, AXIS_MOVED };
+    EventController(Kind kind, int controllerId) : Event(Type::CONTROLLER), kind_(kind), id_(controllerId) {}
+    Kind getKind() const { return kind_; }
+    int getControllerId() const { return id_; }
+    /// For BUTTON_PRESSED and BUTTON_RELEASED.
+    ControllerButton getButton() const { return button_; }
+    void setButton(ControllerButton b) { button_ = b; }
+    /// For AXIS_MOVED: the axis and its new value (see ControllerAxis for the ranges).
+    ControllerAxis getAxis() const { return axis_; }
+    float getAxisValue() const { return value_; }
+    void setAxis(ControllerAxis a, float value) {
+        axis_ = a;
+        value_ = value;
+    }
+
+private:
+    Kind kind_;
+    int id_;
+    ControllerButton button_ = ControllerButton::COUNT;
+    ControllerAxis axis_ = ControllerAxis::COUNT;
+    float value_ = 0.f;
 };
 
 }  // namespace eng

@@ -367,3 +367,73 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed) {
 }
 
 }  // namespace eng
+
+namespace eng {
+
+void EventDispatcher::dispatchControllerConnected(int controllerId) {
+    EventController event(EventController::Kind::CONNECTED, controllerId);
+    dispatchController(event);
+}
+
+void EventDispatcher::dispatchControllerDisconnected(int controllerId) {
+    EventController event(EventController::Kind::DISCONNECTED, controllerId);
+    dispatchController(event);
+}
+
+void EventDispatcher::dispatchControllerButton(int controllerId, ControllerButton button, bool pressed) {
+    if ((int)button < 0 || button >= ControllerButton::COUNT) return;
+    EventController event(pressed ? EventController::Kind::BUTTON_PRESSED : EventController::Kind::BUTTON_RELEASED,
+                          controllerId);
+    event.setButton(button);
+    dispatchController(event);
+}
+
+void EventDispatcher::dispatchControllerAxis(int controllerId, ControllerAxis axis, float value) {
+    if ((int)axis < 0 || axis >= ControllerAxis::COUNT) return;
+    const bool trigger = axis == ControllerAxis::TRIGGER_LEFT || axis == ControllerAxis::TRIGGER_RIGHT;
+    if (!(value == value)) value = 0.f;  // NaN from a broken device or file: centred
+    value = std::min(1.f, std::max(trigger ? 0.f : -1.f, value));
+    EventController event(EventController::Kind::AXIS_MOVED, controllerId);
+    event.setAxis(axis, value);
+    dispatchController(event);
+}
+
+void EventDispatcher::dispatchController(EventController& event) {
+    if (observer_ && depth_ == 0) observer_->onController(event);
+    if (!enabled_) return;
+    if (depth_ >= kMaxDepth) {
+        logWarning("EventDispatcher: dispatch nested too deeply; controller event dropped");
+        return;
+    }
+    Level& level = levels_[depth_++];
+    level.limit = nextIndex_;
+    collect(EventListener::Type::CONTROLLER, true, level.limit, level.entries);
+    const int id = event.getControllerId();
+    for (const Entry& e : level.entries) {
+        auto* l = static_cast<EventListenerController*>(e.listener);
+        if (l->removed_ || !isReachable(l->node_)) continue;
+        event.setCurrentTarget(l->node_);
+        switch (event.getKind()) {
+            case EventController::Kind::CONNECTED:
+                if (l->onConnected) l->onConnected(id, &event);
+                break;
+            case EventController::Kind::DISCONNECTED:
+                if (l->onDisconnected) l->onDisconnected(id, &event);
+                break;
+            case EventController::Kind::BUTTON_PRESSED:
+                if (l->onButtonPressed) l->onButtonPressed(id, event.getButton(), &event);
+                break;
+            case EventController::Kind::BUTTON_RELEASED:
+                if (l->onButtonReleased) l->onButtonReleased(id, event.getButton(), &event);
+                break;
+            case EventController::Kind::AXIS_MOVED:
+                if (l->onAxisMoved) l->onAxisMoved(id, event.getAxis(), event.getAxisValue(), &event);
+                break;
+        }
+        if (event.isStopped()) break;
+    }
+    --depth_;
+    if (depth_ == 0) purgeRemoved();
+}
+
+}  // namespace eng

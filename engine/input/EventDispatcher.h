@@ -3,10 +3,11 @@
 //
 // Hosts inject input with handleTouches* (locations in design units, origin at
 // the lower-left; Director::convertFramePointToDesign maps window pixels) and
-// dispatchKey. Touches go first to one-by-one listeners, front to back (the
+// dispatchKey (and dispatchController* for game controllers). Touches go first to one-by-one listeners, front to back (the
 // node drawn last first); a touch a swallowing listener claims goes no
 // further. The touches left then go to all-at-once listeners, front to back.
-// Keys go to keyboard listeners front to back.
+// Keys go to keyboard listeners front to back, controllers to controller
+// listeners front to back.
 //
 // Listeners of nodes that are not running, or under an invisible ancestor, are
 // skipped. Adding or removing listeners from inside a handler is safe: a
@@ -32,6 +33,8 @@ public:
     virtual ~InputObserver() = default;
     virtual void onTouches(EventTouch::EventCode code, int count, const int ids[], const Vec2 locations[]) = 0;
     virtual void onKey(KeyCode code, bool pressed) = 0;
+    /// A controller's event (connections, buttons, axes); observers that do not record them ignore it.
+    virtual void onController(const EventController& event) { (void)event; }
 };
 
 class EventDispatcher {
@@ -65,6 +68,12 @@ public:
     void handleTouchMove(int id, const Vec2& location) { handleTouchesMove(1, &id, &location); }
     void handleTouchEnd(int id, const Vec2& location) { handleTouchesEnd(1, &id, &location); }
     void dispatchKey(KeyCode code, bool pressed);
+    /// Game controllers (ids are the host's; see input/Controller.h for buttons, axes and ranges).
+    void dispatchControllerConnected(int controllerId);
+    void dispatchControllerDisconnected(int controllerId);
+    void dispatchControllerButton(int controllerId, ControllerButton button, bool pressed);
+    /// `value` is clamped to the axis's range.
+    void dispatchControllerAxis(int controllerId, ControllerAxis axis, float value);
     /// Ends every finger still down (sent as cancelled), e.g. when the window loses focus.
     void cancelAllTouches();
     int getActiveTouchCount() const;
@@ -86,6 +95,7 @@ private:
     };
 
     void dispatchTouches(EventTouch::EventCode code);
+    void dispatchController(EventController& event);
     /// Moves the touches already down among `ids` to their new locations and lists them in batch_.
     void batchKnownTouches(int count, const int ids[], const Vec2 locations[]);
     /// Fills `out` with the listeners of `type` front to back. With `reachableOnly`, only those

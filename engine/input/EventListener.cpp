@@ -37,4 +37,9 @@ void EventListenerTouchOneByOne::unclaim(const Touch* t) {
 EventListenerKeyboard* EventListenerKeyboard::create() { return createAndInit<EventListenerKeyboard>(); }
 bool EventListenerKeyboard::checkAvailable() const { return onKeyPressed || onKeyReleased; }
 
+EventListenerController* EventListenerController::create() { return createAndInit<EventListenerController>(); }
+bool EventListenerController::checkAvailable() const {
+    return onConnected || onDisconnected || onButtonPressed || onButtonReleased || onAxisMoved;
+}
+
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "input/Controller.h"
 #include "input/Event.h"
 #include "input/KeyCode.h"
 
@@ -18,7 +19,7 @@ class EventDispatcher;
 
 class EventListener : public Ref {
 public:
-    enum class Type { TOUCH_ALL_AT_ONCE, TOUCH_ONE_BY_ONE, KEYBOARD };
+    enum class Type { TOUCH_ALL_AT_ONCE, TOUCH_ONE_BY_ONE, KEYBOARD, CONTROLLER };
 
     Type getListenerType() const { return type_; }
     void setEnabled(bool e) { enabled_ = e; }
@@ -96,6 +97,24 @@ public:
 
     KeyHandler onKeyPressed;
     KeyHandler onKeyReleased;
+};
+
+/// Game controllers: connections, buttons and axes (EventController says which).
+class EventListenerController : public EventListener {
+public:
+    using ConnectionHandler = std::function<void(int controllerId, Event*)>;
+    using ButtonHandler = std::function<void(int controllerId, ControllerButton, Event*)>;
+    using AxisHandler = std::function<void(int controllerId, ControllerAxis, float value, Event*)>;
+    static EventListenerController* create();
+    EventListenerController() : EventListener(Type::CONTROLLER) {}
+    bool init() { return true; }
+    bool checkAvailable() const override;
+
+    ConnectionHandler onConnected;
+    ConnectionHandler onDisconnected;
+    ButtonHandler onButtonPressed;
+    ButtonHandler onButtonReleased;
+    AxisHandler onAxisMoved;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "2d/Sprite.h"
 #include "2d/SpriteFrameCache.h"
 #include "app/Director.h"
+#include "app/GamepadControls.h"
 #include "app/GameSounds.h"
 #include "app/RandomSeed.h"
 #include "app/RunStats.h"
@@ -283,6 +284,10 @@ bool Game::init() {
     pauseLayer = PauseLayer::create();
     addChild(pauseLayer, 200);
 
+    // Game controllers play beside touches and keys.
+    gamepad = GamepadControls::create(this);
+    addChild(gamepad);
+
     // 20. Per-frame update.
     scheduleUpdate();
 
@@ -436,6 +441,7 @@ void Game::updateGame(float dt) {
         const eng::Vec2& at = player->getPosition();
         player->fireGun(eng::Vec2(at.x + AIM_AHEAD, at.y + player->getGunYOffset()));
     }
+    gamepad->updateRun();
     player->update(dt);
     contactsListener->update(dt);
     if (aimTouch) aimWithTouch();

@@ -38,6 +38,7 @@ class InGameLayer;
 class PauseLayer;
 class ShaderLayer;
 class LeaveConfirmationLayer;
+class GamepadControls;
 
 class Game : public eng::Layer, public Listener {
 public:
@@ -107,6 +108,8 @@ public:
     PauseLayer* getPauseLayer() const { return pauseLayer; }
     /// The open leave confirmation, or null.
     LeaveConfirmationLayer* getLeaveConfirmation() const { return leaveConfirmation; }
+    /// The game controllers' handling (a child node).
+    GamepadControls* getGamepad() const { return gamepad; }
     eng::Sprite* getCrosshair() const { return crosshair; }
     /// The first scheme's jump button, or null.
     eng::Button* getJumpButton() const { return jumpButton; }
@@ -149,6 +152,7 @@ private:
     VehiclesPool* vehiclesPool = nullptr;  ///< owned; the hero rides from it
     int touchShots = 0;
     eng::Vec2 lastTouchTarget;
+    GamepadControls* gamepad = nullptr;
 
     void stepWorld(float dt);
     float cameraLeftEdge() const;
