@@ -195,10 +195,12 @@ TEST_F(Rewards, AClaimReachesTheStoreWholeOrNotAtAll) {
     const std::string oldSkins = storedSkins();
     const std::string oldList = kv().getStringForKey("reward", "");
 
-    // How many steps a claim takes, and what it stores when none fails.
+    // How many steps a claim takes, and what it stores when none fails: one transaction.
+    const unsigned long commits = kv().getCommitCount();
     kv().setWriteHook(hook, &injector);
     ASSERT_TRUE(manager->claimGift(reward(NINJA), 100));
     kv().setWriteHook(nullptr);
+    EXPECT_EQ(commits + 1, kv().getCommitCount());
     const int steps = injector.step;
     ASSERT_GE(steps, 4) << "coins, list, skins and a commit at least";
     launch();
