@@ -42,12 +42,13 @@ eng::Label* OptionLayer::addLabel(const char* font, const std::string& text, con
 }
 
 eng::Vec2 OptionLayer::addRowLabel(const std::string& text, float y) {
+    // Every row's label is centred on the sound label's x: its own x is the middle of the
+    // screen minus its width, so the switches line up in one column.
     const float middle = eng::Director::getInstance()->getVisibleSize().width / 2.f;
     eng::Label* label = addLabel(FONT, text, eng::Vec2(middle, y));
-    if (!label) return eng::Vec2(middle, y);
-    label->setMaxLineWidth(LABEL_WIDTH);
-    const eng::Vec2 position(middle - label->getContentSize().width, y);
-    label->setPosition(position);
+    if (rowX_ < 0.f) rowX_ = middle - (label ? label->getContentSize().width : 0.f);
+    const eng::Vec2 position(rowX_, y);
+    if (label) label->setPosition(position);
     return position;
 }
 
@@ -62,7 +63,7 @@ bool OptionLayer::init() {
     PlayerInfo* info = playerInfo();
     const eng::Vec2 soundAt = addRowLabel("sound", middleY + ROW_STEP);
     const eng::Vec2 musicAt = addRowLabel("music", middleY);
-    const eng::Vec2 flashAt = addRowLabel("calm flash", middleY - ROW_STEP);
+    const eng::Vec2 flashAt = addRowLabel("less flash", middleY - ROW_STEP);
     auto handler = [this](void (OptionLayer::*method)(eng::Ref*, eng::Button::TouchEventType)) {
         return [this, method](eng::Ref* sender, eng::Button::TouchEventType type) { (this->*method)(sender, type); };
     };
@@ -80,8 +81,10 @@ bool OptionLayer::init() {
         const eng::Vec2 at = addRowLabel(KeyMap::actionName(action), y);
         eng::Button* button = eng::Button::create(BUTTON_IMAGE, "", "", eng::TextureResType::PLIST);
         if (!button) button = eng::Button::create();
-        button->setPosition(eng::Vec2(at.x + BUTTON_OFFSET + button->getContentSize().width / 2.f + PAIR_GAP / 2.f, y));
-        button->setScaleX(2.f);  // wide enough for "RIGHT ARROW"
+        // As wide as an on/off pair, and over it: wide enough for "RIGHT ARROW".
+        const float width = button->getContentSize().width;
+        button->setPosition(eng::Vec2(at.x + BUTTON_OFFSET + (width + PAIR_GAP) / 2.f, y));
+        if (width > 0.f) button->setScaleX((2.f * width + PAIR_GAP) / width);
         button->setTouchEnabled(true);
         button->addTouchEventListener([this, action](eng::Ref*, eng::Button::TouchEventType type) { keyEvent(action, type); });
         addChild(button);

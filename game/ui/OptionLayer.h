@@ -31,10 +31,10 @@ public:
     static constexpr const char* BUTTON_IMAGE = "gui/empty.png";
     static constexpr const char* BUTTON_OFF_IMAGE = "gui/empty_disable.png";
     static constexpr float TITLE_SCALE = 1.2f;
-    /// Line width of the row labels and of the button texts, design units.
+    /// Line width of the button texts, design units.
     static constexpr float LABEL_WIDTH = 100.f;
     /// From a row's label to its "on" button, and between the "on" and "off" buttons.
-    static constexpr float BUTTON_OFFSET = 200.f;
+    static constexpr float BUTTON_OFFSET = 240.f;
     static constexpr float PAIR_GAP = 30.f;
     /// Vertical step between rows, design units; sound sits one step above the middle.
     static constexpr float ROW_STEP = 100.f;
@@ -79,7 +79,8 @@ public:
 
 private:
     eng::Label* addLabel(const char* font, const std::string& text, const eng::Vec2& position);
-    /// A row's label: its x at the middle of the screen minus its own width.
+    /// A row's label, centred at the x of the first one (the sound label): the middle of the
+    /// screen minus that label's width.
     eng::Vec2 addRowLabel(const std::string& text, float y);
     /// The key buttons' texts from the key map (the waiting one says so).
     void refreshKeyLabels();
@@ -92,5 +93,6 @@ private:
     eng::Label* keyLabels_[KeyMap::ACTION_COUNT] = {};
     eng::Label* message_ = nullptr;
     KeyMap::Action waiting_ = KeyMap::ACTION_COUNT;
+    float rowX_ = -1.f;  ///< the rows' label x, set by the first row
     std::bitset<128> taken_;  ///< keys whose press the panel took: their releases are its too
 };
