@@ -120,6 +120,7 @@ void Mission::incrementStats() {
 void Mission::collectReward() {
     if (rewardCollected_) return;
     rewardCollected_ = true;
+    isFinished_ = true;  // only a completed mission is collected; its record says so
     MissionFinishedEvent event(*this);
     event.dispatch();
 }

@@ -93,7 +93,7 @@ public:
     /// The target grows by stat inc (it stops at the int range).
     void incrementStats();
     int getCoinsReward() const { return COINS_REWARD; }
-    /// Marks the coins collected and sends MISSION_FINISHED; does nothing when
+    /// Marks the coins collected (and the mission finished) and sends MISSION_FINISHED; does nothing when
     /// they already are. Paying the coins and saving is MissionsManager's
     /// claimMissionReward.
     void collectReward();

@@ -167,6 +167,7 @@ TEST_F(MissionTest, CollectingTwiceSendsOneEvent) {
     list.at(0)->collectReward();
     EXPECT_EQ(events.finished, 1);
     EXPECT_TRUE(list.at(0)->isRewardCollected());
+    EXPECT_TRUE(list.at(0)->isFinished()) << "its record says it was done, measured or not";
 }
 
 TEST_F(MissionTest, EveryCallGivesANewIconNodeOfItsOwn) {
