@@ -237,11 +237,11 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
         const float dt = inputs.feed(FRAME_TIME);
         if (inGameOver) setAllocCounting(counting);
 
-        // The first game-over frame saves the run and builds the game-over screen,
-        // once per game over: bookkeeping, not steady play.
+        // The game over's frames are bookkeeping between runs, not steady play: the first
+        // saves the run and builds the screen, the next ones pay claimed missions, replace
+        // them, and open and play the gift's reward scene.
         before = Game::current();
-        const bool gameOverStarts = before && before->getState() == Game::GAME_STATE_GAME_OVER &&
-                                    before->getGameOverLayer() && !before->getGameOverLayer()->isVisible();
+        const bool gameOverStarts = before && before->getState() == Game::GAME_STATE_GAME_OVER;
         if (gameOverStarts) setAllocCounting(false);
         FrameSample sample(before);
         director->mainLoop(dt);
