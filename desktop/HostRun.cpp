@@ -165,6 +165,19 @@ void RunInputs::apply(const ScriptedInput& in) {
                 else app->applicationWillEnterForeground();
             }
             break;
+        case ScriptedInput::Kind::PAD:
+            switch (in.phase) {
+                case ScriptedInput::Phase::ADDED: dispatcher()->dispatchControllerConnected(in.touchId); break;
+                case ScriptedInput::Phase::REMOVED: dispatcher()->dispatchControllerDisconnected(in.touchId); break;
+                case ScriptedInput::Phase::AXIS:
+                    dispatcher()->dispatchControllerAxis(in.touchId, eng::controllerAxisFromName(in.key.c_str()), in.x);
+                    break;
+                default:
+                    dispatcher()->dispatchControllerButton(in.touchId, eng::controllerButtonFromName(in.key.c_str()),
+                                                           in.phase == ScriptedInput::Phase::DOWN);
+                    break;
+            }
+            break;
     }
 }
 

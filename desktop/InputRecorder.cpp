@@ -136,4 +136,33 @@ void InputRecorder::onKey(eng::KeyCode code, bool pressed) {
     writeLine(line, InputScript::format(in, line, sizeof line));
 }
 
+void InputRecorder::onController(const eng::EventController& event) {
+    if (!file_) return;
+    ScriptedInput in;
+    in.frame = frame_;
+    in.kind = ScriptedInput::Kind::PAD;
+    in.touchId = event.getControllerId();
+    if (in.touchId < 0 || in.touchId > InputScript::kMaxPadId) {
+        ENG_LOG_REPEATED_WARNING("record: controller %d cannot be written; left out", in.touchId);
+        return;
+    }
+    switch (event.getKind()) {
+        case eng::EventController::Kind::CONNECTED: in.phase = ScriptedInput::Phase::ADDED; break;
+        case eng::EventController::Kind::DISCONNECTED: in.phase = ScriptedInput::Phase::REMOVED; break;
+        case eng::EventController::Kind::BUTTON_PRESSED:
+        case eng::EventController::Kind::BUTTON_RELEASED:
+            in.phase = event.getKind() == eng::EventController::Kind::BUTTON_PRESSED ? ScriptedInput::Phase::DOWN
+                                                                                    : ScriptedInput::Phase::UP;
+            in.key = eng::controllerButtonName(event.getButton());
+            break;
+        case eng::EventController::Kind::AXIS_MOVED:
+            in.phase = ScriptedInput::Phase::AXIS;
+            in.key = eng::controllerAxisName(event.getAxis());
+            in.x = event.getAxisValue();
+            break;
+    }
+    char line[96];
+    writeLine(line, InputScript::format(in, line, sizeof line));
+}
+
 }  // namespace host

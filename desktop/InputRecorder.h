@@ -1,7 +1,7 @@
 #pragma once
 // Writes every input of a run to a file in the input-file format (see
 // InputScript.h), so that the run can be played again exactly with --input:
-// touches and keys from the window, the input file and the scripted player
+// touches, keys and game controllers from the window, the input file and the scripted player
 // alike (it sees them at the engine's event dispatcher), the first frame's
 // time and every frame time that differs from the previous one, and the
 // window going to the background and coming back. A header comment names the build and the seed.
@@ -50,6 +50,7 @@ public:
 
     void onTouches(eng::EventTouch::EventCode code, int count, const int ids[], const eng::Vec2 locations[]) override;
     void onKey(eng::KeyCode code, bool pressed) override;
+    void onController(const eng::EventController& event) override;
 
     /// The name of a key in the input-file format; null for keys the game does not read.
     static const char* keyName(eng::KeyCode code);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "input/Controller.h"
+
 namespace host {
 namespace {
 
@@ -77,7 +79,7 @@ bool InputScript::parse(const std::string& text, std::vector<std::string>& error
 
         ScriptedInput in;
         if (!parseInt(w[0], in.frame)) { fail("bad frame number '" + w[0] + "'"); continue; }
-        if (w.size() < 2) { fail("missing 'key', 'touch', 'dt' or 'app'"); continue; }
+        if (w.size() < 2) { fail("missing 'key', 'touch', 'dt', 'app' or 'pad'"); continue; }
         if (w[1] == "key") {
             in.kind = ScriptedInput::Kind::KEY;
             if (w.size() != 4) { fail("expected: FRAME key down|up NAME"); continue; }
@@ -122,8 +124,35 @@ bool InputScript::parse(const std::string& text, std::vector<std::string>& error
             if (w[2] == "background") in.phase = ScriptedInput::Phase::BACKGROUND;
             else if (w[2] == "foreground") in.phase = ScriptedInput::Phase::FOREGROUND;
             else { fail("app event must be background or foreground, not '" + w[2] + "'"); continue; }
+        } else if (w[1] == "pad") {
+            in.kind = ScriptedInput::Kind::PAD;
+            if (w.size() < 4) { fail("expected: FRAME pad added|removed|down|up|axis ID ..."); continue; }
+            if (!parseInt(w[3], in.touchId) || in.touchId > kMaxPadId) {
+                fail("bad controller id '" + w[3] + "' (0-" + std::to_string(kMaxPadId) + ")");
+                continue;
+            }
+            if (w[2] == "added" || w[2] == "removed") {
+                in.phase = w[2] == "added" ? ScriptedInput::Phase::ADDED : ScriptedInput::Phase::REMOVED;
+                if (w.size() != 4) { fail("expected: FRAME pad " + w[2] + " ID"); continue; }
+            } else if (w[2] == "down" || w[2] == "up") {
+                in.phase = w[2] == "down" ? ScriptedInput::Phase::DOWN : ScriptedInput::Phase::UP;
+                if (w.size() != 5) { fail("expected: FRAME pad " + w[2] + " ID BUTTON"); continue; }
+                const eng::ControllerButton b = eng::controllerButtonFromName(w[4].c_str());
+                if (b == eng::ControllerButton::COUNT) { fail("unknown controller button '" + w[4] + "'"); continue; }
+                in.key = eng::controllerButtonName(b);
+            } else if (w[2] == "axis") {
+                in.phase = ScriptedInput::Phase::AXIS;
+                if (w.size() != 6) { fail("expected: FRAME pad axis ID AXIS VALUE"); continue; }
+                const eng::ControllerAxis a = eng::controllerAxisFromName(w[4].c_str());
+                if (a == eng::ControllerAxis::COUNT) { fail("unknown controller axis '" + w[4] + "'"); continue; }
+                if (!parseFloat(w[5], in.x, 1.f)) { fail("bad axis value '" + w[5] + "' (-1 to 1)"); continue; }
+                in.key = eng::controllerAxisName(a);
+            } else {
+                fail("pad event must be added, removed, down, up or axis, not '" + w[2] + "'");
+                continue;
+            }
         } else {
-            fail("expected 'key', 'touch', 'dt' or 'app', not '" + w[1] + "'");
+            fail("expected 'key', 'touch', 'dt', 'app' or 'pad', not '" + w[1] + "'");
             continue;
         }
         inputs.push_back(in);
@@ -152,6 +181,24 @@ int InputScript::format(const ScriptedInput& in, char* out, size_t size) {
         case ScriptedInput::Kind::APP:
             n = std::snprintf(out, size, "%d app %s", in.frame,
                               in.phase == ScriptedInput::Phase::BACKGROUND ? "background" : "foreground");
+            break;
+        case ScriptedInput::Kind::PAD:
+            switch (in.phase) {
+                case ScriptedInput::Phase::ADDED:
+                    n = std::snprintf(out, size, "%d pad added %d", in.frame, in.touchId);
+                    break;
+                case ScriptedInput::Phase::REMOVED:
+                    n = std::snprintf(out, size, "%d pad removed %d", in.frame, in.touchId);
+                    break;
+                case ScriptedInput::Phase::AXIS:
+                    n = std::snprintf(out, size, "%d pad axis %d %s %.9g", in.frame, in.touchId, in.key.c_str(),
+                                      (double)in.x);
+                    break;
+                default:
+                    n = std::snprintf(out, size, "%d pad %s %d %s", in.frame,
+                                      in.phase == ScriptedInput::Phase::DOWN ? "down" : "up", in.touchId, in.key.c_str());
+                    break;
+            }
             break;
     }
     if (n < 0) n = 0;

@@ -4,6 +4,9 @@
 //   FRAME touch began|moved|ended|cancelled ID X Y  ID 0-31; X Y design units, origin lower left
 //   FRAME dt SECONDS                                frame time from FRAME on (default 1/60 s)
 //   FRAME app background|foreground                 the window lost / got back the focus
+//   FRAME pad added|removed ID                      a game controller plugged in / out
+//   FRAME pad down|up ID BUTTON                     BUTTON: a, b, x, y, back, start, right_shoulder, ...
+//   FRAME pad axis ID AXIS VALUE                    AXIS: left_x .. trigger_right; VALUE -1 to 1, y up
 // '#' starts a comment; blank lines are skipped. Frames count from 0; the
 // inputs of a frame are fed before it runs, in file order. A recorded run
 // (--record) is written in this format.
@@ -14,14 +17,14 @@
 namespace host {
 
 struct ScriptedInput {
-    enum class Kind { KEY, TOUCH, FRAME_TIME, APP };
-    enum class Phase { DOWN, UP, BEGAN, MOVED, ENDED, CANCELLED, BACKGROUND, FOREGROUND };
+    enum class Kind { KEY, TOUCH, FRAME_TIME, APP, PAD };
+    enum class Phase { DOWN, UP, BEGAN, MOVED, ENDED, CANCELLED, BACKGROUND, FOREGROUND, ADDED, REMOVED, AXIS };
     int frame = 0;
     Kind kind = Kind::KEY;
     Phase phase = Phase::DOWN;
-    std::string key;  ///< for keys
-    int touchId = 0;
-    float x = 0.f, y = 0.f;
+    std::string key;  ///< for keys; for pads the button or axis name
+    int touchId = 0;  ///< for pads, the controller's id
+    float x = 0.f, y = 0.f;  ///< for a pad's axis, x is the value
     float frameTime = 0.f;  ///< seconds, for FRAME_TIME
 };
 
@@ -30,6 +33,8 @@ struct InputScript {
     static constexpr int kMaxTouchId = 31;
     /// Longest frame time a script may ask for, seconds.
     static constexpr float kMaxFrameTime = 1.f;
+    /// Highest controller id a script may use (the desktop numbers pads as they come).
+    static constexpr int kMaxPadId = 1000000;
 
     std::vector<ScriptedInput> inputs;  ///< sorted by frame, file order kept within a frame
     bool pressesDevKeys = false;        ///< C or K is pressed somewhere

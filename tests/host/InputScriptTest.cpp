@@ -41,7 +41,7 @@ TEST(InputScript, ReportsEveryBadLineWithItsNumber) {
         {"5 touch began 0 1", "expected: FRAME touch"},
         {"5 touch began zero 1 2", "bad touch id"},
         {"5 touch began 0 a 2", "bad coordinates"},
-        {"5 wiggle", "expected 'key', 'touch', 'dt' or 'app'"},
+        {"5 wiggle", "expected 'key', 'touch', 'dt', 'app' or 'pad'"},
         {"-3 key down d", "bad frame"},
         {"5 touch began 32 1 2", "bad touch id"},
         {"5 touch began 0 nan 2", "bad coordinates"},
