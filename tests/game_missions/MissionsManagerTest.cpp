@@ -191,6 +191,7 @@ TEST_F(MissionsManagerTest, PersistentProgressSurvivesEveryDraw) {
     current().addMission(data().at(0)->clone());
     current().addMission(data().at(2)->clone());
     kill(101, 7);
+    kill(102, 5);  // before mission 2 begins: not its progress
     kill(103, 3);
     manager()->saveMissions();
     StatsManager::getInstance()->resetStats();
@@ -203,10 +204,10 @@ TEST_F(MissionsManagerTest, PersistentProgressSurvivesEveryDraw) {
     manager()->updateCurrentMissions();
     EXPECT_EQ(current().at(0)->getStatCount(), 7) << "drawing never empties a current mission's count";
     EXPECT_EQ(current().at(0)->getMissionDescription(), "Frag 7/20");
-    EXPECT_NE(current().getMissionById(2), nullptr) << "both persistent missions are current by now";
-    EXPECT_EQ(stat(Stat::STAT_KILL_ENNEMIS)->getMissionTotal(101), 7)
-        << "a persistent mission starting counts from 0 for its own enemy only";
-    EXPECT_EQ(stat(Stat::STAT_KILL_ENNEMIS)->getTotal(101), 7);
+    ASSERT_NE(current().getMissionById(2), nullptr) << "both persistent missions are current by now";
+    EXPECT_EQ(current().getMissionById(2)->getStatCount(), 0) << "a fresh persistent mission counts from 0";
+    EXPECT_EQ(stat(Stat::STAT_KILL_ENNEMIS)->getMissionTotal(101), 7) << "... for its own enemy only";
+    EXPECT_EQ(stat(Stat::STAT_KILL_ENNEMIS)->getTotal(102), 5) << "the lifetime totals stay";
 }
 
 TEST_F(MissionsManagerTest, AnExhaustedMissionIsNeverOfferedAgain) {
