@@ -13,6 +13,7 @@
 #include "events/MissionReplacedEvent.h"
 #include "io/JsonText.h"
 #include "io/KeyValueStore.h"
+#include "progression/RewardsManager.h"
 #include "state/GameInfo.h"
 
 MissionsManager* MissionsManager::getInstance() {
@@ -124,11 +125,9 @@ void MissionsManager::clearMissions() {
 int MissionsManager::claimMissionReward(Mission* mission) {
     if (mission == nullptr || current_.getMissionIndex(mission) < 0) return 0;
     if (mission->isRewardCollected() || !mission->checkMissionCompleted(true)) return 0;
-    CoinsInfo* coins = GameInfo::getInstance()->getCoinsInfo();
     const int paid = mission->getCoinsReward();
     eng::KeyValueStore::Batch claim;
-    coins->addCoins(paid);
-    coins->saveCoins();
+    RewardsManager::payCoins(paid);  // saved, and counted as coins earned
     mission->collectReward();  // replaces it and writes both lists (notify)
     return paid;
 }
