@@ -60,9 +60,12 @@ TEST_F(GameOverOfferTest, OneOfferForEachBalance) {
         EXPECT_EQ(screen->isGiftShown(), c.offer == GameOver::OFFER_GIFT);
         EXPECT_FALSE(onScreen(screen->getVideoView()));  // no video plays on this desktop
         EXPECT_EQ(onScreen(screen->getToGoView()), c.offer == GameOver::OFFER_COINS_TO_GO);
-        if (c.offer == GameOver::OFFER_COINS_TO_GO && screen->getToGoView()->getLabel())
+        if (c.offer == GameOver::OFFER_COINS_TO_GO && screen->getToGoView()->getLabel()) {
             EXPECT_EQ(screen->getToGoView()->getLabel()->getString(), c.toGoText);
-        if (c.offer == GameOver::OFFER_GIFT) EXPECT_NE(screen->getGiftView()->getReward(), nullptr);
+        }
+        if (c.offer == GameOver::OFFER_GIFT) {
+            EXPECT_NE(screen->getGiftView()->getReward(), nullptr);
+        }
     }
 }
 

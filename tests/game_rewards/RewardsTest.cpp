@@ -115,7 +115,9 @@ TEST_F(Rewards, DrawMatchesTheListOfPositionsEnteredByWeight) {
         for (const Reward* r : drawn) EXPECT_GT(r->getProba(), 0) << "a weight of 0 is never drawn";
 
         // The second round: the ninja given, the list loses its five entries.
-        if (round == 0) ASSERT_TRUE(manager->claimGift(reward(NINJA), 100));
+        if (round == 0) {
+            ASSERT_TRUE(manager->claimGift(reward(NINJA), 100));
+        }
     }
 }
 

@@ -49,7 +49,9 @@ TEST_P(RewardToGoCases, CountsTheCoinsStillNeededOnlyWhileSomeAre) {
     RewardToGoView* view = add(RewardToGoView::create());
     view->display();
     EXPECT_EQ(view->isVisible(), c.shown);
-    if (c.shown) EXPECT_EQ(view->getLabel()->getString(), c.text);
+    if (c.shown) {
+        EXPECT_EQ(view->getLabel()->getString(), c.text);
+    }
     EXPECT_EQ(view->getLabel()->getString().find('-'), std::string::npos);
     // Never a button: there is nothing to claim.
     EXPECT_FALSE(view->getButton()->getButton()->isVisible());
