@@ -18,6 +18,8 @@
 #include "platform/desktop/DesktopAdsBackend.h"
 #include "player/Player.h"
 #include "ui/GameOver.h"
+#include "ui/PauseLayer.h"
+#include "ui/TitleLayer.h"
 #include "vehicles/Vehicle.h"
 
 #ifndef RR_SOURCE_ASSETS
@@ -30,6 +32,15 @@
 namespace host {
 
 namespace {
+
+/// Whether a menu is over the game: the pause screen, the leave confirmation, the title's
+/// character row.
+bool isMenuOpen(Game* game) {
+    if (!game) return false;
+    if (game->getPauseLayer() && game->getPauseLayer()->isDisplayed()) return true;
+    if (game->getLeaveConfirmation()) return true;
+    return game->getTitleLayer() && game->getTitleLayer()->isCharacterLayerOpen();
+}
 
 std::string savePathOf(const HostOptions& options) {
     return options.savePath.empty() ? eng::KeyValueStore::defaultPath() : options.savePath;
@@ -239,10 +250,16 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
     // Steady play starts after the gameplay scene's first frames: pools warm, sheets loaded.
     constexpr int WARM_UP_FRAMES = 120;
     int gameFrames = 0;
+    // Allocations of frames that open, show or close a menu over the game (the pause screen,
+    // the leave confirmation, the title's character row): menus are built when they open,
+    // which is not steady play.
+    uint64_t menuAllocs = 0;
     for (int frame = 0; frame < options.frames; ++frame) {
         inputs.beginFrame(frame);
         Game* before = Game::current();
         const bool counting = isAllocCounting();
+        const bool menuBefore = isMenuOpen(before);
+        const uint64_t allocsBefore = allocCount();
         // The game-over screen's buttons lead back to the title, which builds its
         // screen again: bookkeeping between runs, not steady play.
         const bool inGameOver = before && before->getState() == Game::GAME_STATE_GAME_OVER;
@@ -261,6 +278,7 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
         if (gameOverStarts) setAllocCounting(counting);
         sample.end(summary);
         inputs.endFrame();
+        if (menuBefore || isMenuOpen(Game::current())) menuAllocs += allocCount() - allocsBefore;
 
         if (Game* game = Game::current()) {
             if (game->isRunning()) {
@@ -280,7 +298,7 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
     setAllocCounting(false);
     eng::flushRepeatedLogs();
     recorder.close(options.frames);
-    summary.allocsInPlay = (long long)allocCount();
+    summary.allocsInPlay = (long long)(allocCount() - menuAllocs);
     summary.drawCalls = director->getLastFrameStats().drawCalls;
     summary.quads = director->getLastFrameStats().quads;
     std::printf("%s\n", summary.toJson().c_str());

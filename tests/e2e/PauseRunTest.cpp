@@ -51,6 +51,8 @@ TEST(PauseRun, EscapePausesAndResumesFocusLossPausesAndThePausedRunStandsStill) 
         EXPECT_FALSE(hasState(*d, "game_over")) << "the hero lives through the test's run";
         EXPECT_STREQ((*d)["state"].GetString(), "paused");
         EXPECT_EQ((*d)["runs"].GetInt(), 1);
+        // The pause screen is built when it opens: a menu, not a frame of play.
+        EXPECT_EQ((*d)["allocs_in_play"].GetInt(), 0);
     }
     EXPECT_EQ(late["hero_x"].GetDouble(), soon["hero_x"].GetDouble());
     EXPECT_EQ(late["score"].GetInt(), soon["score"].GetInt());
