@@ -87,7 +87,7 @@ void Explosive::explosion() {
     if (sprite_) sprite_->setVisible(false);
     destroyed_ = true;
     fuse_ = 0.f;
-    ++RunStats::get().elementsExploded;
+    if (countsInStats_) ++RunStats::get().elementsExploded;
 }
 
 void Explosive::makeExplode(float delay) {

@@ -30,7 +30,8 @@ public:
     static constexpr float HARD_LANDING_SPEED = -20.f;
 
     /// A parked explosive of `data` (its "radius" and "power" make the blast); `countsInStats`:
-    /// destroying it counts in the destroyed-elements statistic (pooled ones do).
+    /// destroying it counts in the destroyed-elements statistic and the run's exploded elements
+    /// (pooled ones do; the reward scene's crates do not).
     Explosive(eng::Node* layer, b2World* world, const ElementData* data, Explosion* explosion, bool countsInStats);
     ~Explosive() override;
 

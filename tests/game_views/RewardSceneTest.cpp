@@ -12,6 +12,7 @@
 #include "progression/Reward.h"
 #include "progression/RewardsData.h"
 #include "progression/RewardsManager.h"
+#include "app/RunStats.h"
 #include "progression/Stat.h"
 #include "progression/StatsManager.h"
 #include "ui/CharacterRewardItemView.h"
@@ -101,10 +102,13 @@ TEST_F(RewardSceneTest, TouchingTheWallTwiceChargesOnceAndGivesTheCharacterOnce)
     EXPECT_FALSE(s->getClaimButton()->isVisible());
     EXPECT_FALSE(s->getBackButton()->isVisible());
 
-    // The crates all go off within a second, and none counts as a destroyed element.
+    // The crates all go off within a second, and none counts as a destroyed element (nor in
+    // the run's exploded elements).
+    const int exploded = RunStats::get().elementsExploded;
     seconds(1.1f);
     for (RewardCrate* crate : s->getCrates()) EXPECT_TRUE(crate->isDestroyed());
     EXPECT_EQ(destroyedCrates(), 0);
+    EXPECT_EQ(RunStats::get().elementsExploded, exploded);
 
     // The claim button, touched now, changes nothing either.
     s->claim();
