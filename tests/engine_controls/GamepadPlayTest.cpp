@@ -48,29 +48,11 @@ public:
 
 class GamepadPlay : public ::testing::Test {
 protected:
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        if (!savedPaths.empty()) eng::FileUtils::getInstance().setSearchPaths(savedPaths);
-        eng::clearLogSink();
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
-    }
+    void TearDown() override { scene.stop(); }
 
     void start() {
-        eng::Director::getInstance()->reset();
-        eng::Director::getInstance()->setFrameSize(1280.f, 800.f);
-        eng::KeyValueStore::getInstance().open(":memory:");
-        dataDir = std::filesystem::temp_directory_path() / ("rr_gamepad_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        std::string text;
-        ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", text));
-        gamescene::replaceValue(text, "\"camera_force_coef\":", "5.0");
-        ASSERT_NO_FATAL_FAILURE(gamescene::useGameData(dataDir, text, savedPaths));
-        eng::setLogSink([](const std::string&) {}, true);
-        eng::Director::getInstance()->runWithScene(Game::createScene());
-        eng::Director::getInstance()->mainLoop(0.f);
-        game = Game::current();
-        ASSERT_NE(game, nullptr);
+        ASSERT_NO_FATAL_FAILURE(scene.start("gamepad"));
+        game = scene.game;
         pad = game->getGamepad();
         ASSERT_NE(pad, nullptr);
         dispatcher()->dispatchControllerConnected(kPad);
@@ -95,8 +77,7 @@ protected:
     void release(ControllerButton b, int id = kPad) { dispatcher()->dispatchControllerButton(id, b, false); }
     void axis(ControllerAxis a, float v) { dispatcher()->dispatchControllerAxis(kPad, a, v); }
 
-    std::filesystem::path dataDir;
-    std::vector<std::string> savedPaths;
+    gamescene::SceneRun scene;
     Game* game = nullptr;
     GamepadControls* pad = nullptr;
 };

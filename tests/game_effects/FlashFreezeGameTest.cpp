@@ -38,33 +38,18 @@ void sendFlash() { BaseEvent(BaseEvent::WHITE_FLASH).dispatch(); }
 class FlashFreezeGameTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        eng::Director::getInstance()->reset();
-        if (!savedPaths.empty()) eng::FileUtils::getInstance().setSearchPaths(savedPaths);
-        eng::clearLogSink();
+        scene.stop();
         ReducedFlash::setChosen(false);
         ReducedFlash::setForced(false);
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
 
     /// The scene from the shipped data; `reducedFlash` is stored first when given.
     void start(const char* reducedFlash = nullptr) {
-        eng::Director::getInstance()->reset();
-        eng::KeyValueStore::getInstance().open(":memory:");
-        if (reducedFlash) eng::KeyValueStore::getInstance().setStringForKey(ReducedFlash::KEY, reducedFlash);
-        ReducedFlash::setForced(false);
-        dataDir = std::filesystem::temp_directory_path() / ("rr_effects_flash_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        std::string text;
-        ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", text));
-        // A camera spring stiff enough to keep up with the demo, so the world streams under the hero.
-        gamescene::replaceValue(text, "\"camera_force_coef\":", "5.0");
-        ASSERT_NO_FATAL_FAILURE(gamescene::useGameData(dataDir, text, savedPaths));
-        eng::setLogSink([](const std::string&) {}, true);
-        eng::Director::getInstance()->runWithScene(Game::createScene());
-        eng::Director::getInstance()->mainLoop(0.f);
-        game = Game::current();
-        ASSERT_NE(game, nullptr);
+        ASSERT_NO_FATAL_FAILURE(scene.start("effects_flash", {}, [&] {
+            if (reducedFlash) eng::KeyValueStore::getInstance().setStringForKey(ReducedFlash::KEY, reducedFlash);
+            ReducedFlash::setForced(false);
+        }));
+        game = scene.game;
         player = game->getPlayer();
         flash = game->getWhiteFlash();
         freeze = game->getFrameFreeze();
@@ -101,8 +86,7 @@ protected:
         return seen;
     }
 
-    std::filesystem::path dataDir;
-    std::vector<std::string> savedPaths;
+    gamescene::SceneRun scene;
     Game* game = nullptr;
     Player* player = nullptr;
     WhiteFlash* flash = nullptr;

@@ -88,30 +88,13 @@ class PauseTest : public ::testing::Test {
 protected:
     void TearDown() override {
         LeaveConfirmationLayer::setQuitHandler(nullptr);
-        eng::Director::getInstance()->reset();
-        if (!savedPaths.empty()) eng::FileUtils::getInstance().setSearchPaths(savedPaths);
-        eng::clearLogSink();
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+        scene.stop();
     }
 
     /// The gameplay scene from the shipped data, on the title.
     void start() {
-        eng::Director::getInstance()->reset();
-        eng::Director::getInstance()->setFrameSize(1280.f, 800.f);
-        eng::KeyValueStore::getInstance().open(":memory:");
-        dataDir = std::filesystem::temp_directory_path() / ("rr_pause_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        std::string text;
-        ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", text));
-        // A camera spring stiff enough to keep up with the demo, so the world streams under the hero.
-        gamescene::replaceValue(text, "\"camera_force_coef\":", "5.0");
-        ASSERT_NO_FATAL_FAILURE(gamescene::useGameData(dataDir, text, savedPaths));
-        eng::setLogSink([](const std::string&) {}, true);
-        eng::Director::getInstance()->runWithScene(Game::createScene());
-        eng::Director::getInstance()->mainLoop(0.f);
-        game = Game::current();
-        ASSERT_NE(game, nullptr);
+        ASSERT_NO_FATAL_FAILURE(scene.start("pause"));
+        game = scene.game;
         pause = game->getPauseLayer();
         ASSERT_NE(pause, nullptr);
         ASSERT_EQ(pause->getParent(), game);
@@ -130,8 +113,7 @@ protected:
     /// Pause screen down and still.
     void waitForDrop() { frames(kSlideFrames); ASSERT_EQ(pause->getPosition(), eng::Vec2(0.f, 0.f)); }
 
-    std::filesystem::path dataDir;
-    std::vector<std::string> savedPaths;
+    gamescene::SceneRun scene;
     Game* game = nullptr;
     PauseLayer* pause = nullptr;
 };

@@ -58,41 +58,17 @@ struct EmptyGun : AmmoSource {
 
 class GameHudTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        eng::Director::getInstance()->reset();
-        if (!savedPaths.empty()) eng::FileUtils::getInstance().setSearchPaths(savedPaths);
-        eng::clearLogSink();
-        std::error_code ec;
-        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
-    }
+    void TearDown() override { scene.stop(); }
 
     /// The gameplay scene from the shipped data in a window of `frame` pixels, the
     /// starting gun given `startingAmmo` rounds when not 0.
     void start(eng::Size frame = eng::Size(1280.f, 800.f), int startingAmmo = 0) {
-        eng::Director::getInstance()->reset();
-        eng::Director::getInstance()->setFrameSize(frame.width, frame.height);
-        eng::KeyValueStore::getInstance().open(":memory:");
-        dataDir = std::filesystem::temp_directory_path() / ("rr_ui_hud_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        std::string text;
-        ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", text));
-        // A camera spring stiff enough to keep up with the demo, so the world streams under the hero.
-        const std::string key = "\"camera_force_coef\":";
-        const size_t at = text.find(key);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, text.find(',', at) - at, key + " 5.0");
-        if (startingAmmo != 0) {
-            const std::string ammo = "\"ammoCount\":";  // the first weapon's
-            const size_t first = text.find(ammo);
-            ASSERT_NE(first, std::string::npos);
-            text.replace(first, text.find(',', first) - first, ammo + " " + std::to_string(startingAmmo));
-        }
-        ASSERT_NO_FATAL_FAILURE(gamescene::useGameData(dataDir, text, savedPaths));
-        eng::setLogSink([](const std::string&) {}, true);
-        eng::Director::getInstance()->runWithScene(Game::createScene());
-        eng::Director::getInstance()->mainLoop(0.f);
-        game = Game::current();
-        ASSERT_NE(game, nullptr);
+        auto ammo = [&](std::string& text) {
+            // The first weapon's ammunition.
+            if (startingAmmo != 0) gamescene::replaceValue(text, "\"ammoCount\":", std::to_string(startingAmmo));
+        };
+        ASSERT_NO_FATAL_FAILURE(scene.start("ui_hud", ammo, {}, frame));
+        game = scene.game;
         hud = game->getInGameLayer();
         ASSERT_NE(hud, nullptr);
         ASSERT_EQ(hud->getParent(), game);
@@ -115,8 +91,7 @@ protected:
         return true;
     }
 
-    std::filesystem::path dataDir;
-    std::vector<std::string> savedPaths;
+    gamescene::SceneRun scene;
     Game* game = nullptr;
     InGameLayer* hud = nullptr;
 };

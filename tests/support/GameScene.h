@@ -1,7 +1,8 @@
 #pragma once
 // Driving the real gameplay scene from a test: the shipped game data with a
-// few values changed, put first on the asset search path, and frames run
-// through the director at the game's fixed 1/60 s.
+// few values changed, put first on the asset search path, the scene started
+// on a fresh store (SceneRun), and frames run through the director at the
+// game's fixed 1/60 s.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,10 +10,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/Director.h"
+#include "app/Game.h"
+#include "base/Log.h"
 #include "data/Gamedata.h"
 #include "input/EventDispatcher.h"
 #include "io/FileUtils.h"
+#include "io/KeyValueStore.h"
 
 namespace gamescene {
 
@@ -51,5 +57,51 @@ inline bool framesUntil(const std::function<bool()>& done, int limit) {
 }
 
 inline eng::EventDispatcher* dispatcher() { return eng::Director::getInstance()->getEventDispatcher(); }
+
+/// The real gameplay scene of a test, on the title's first frame: a fresh in-memory store,
+/// the shipped game data with a camera spring stiff enough to keep up with the demo (so the
+/// world streams under the hero) and whatever `edit` changes in its text, the log silenced.
+/// `stop` (or the destructor) takes it all down again. `name` names the data folder.
+class SceneRun {
+public:
+    ~SceneRun() { stop(); }
+
+    /// `beforeScene` runs once the store is open, before the scene is made (to store values);
+    /// the window is `frame` pixels.
+    void start(const std::string& name, const std::function<void(std::string&)>& edit = {},
+               const std::function<void()>& beforeScene = {}, const eng::Size& frame = eng::Size(1280.f, 800.f)) {
+        eng::Director::getInstance()->reset();
+        eng::Director::getInstance()->setFrameSize(frame.width, frame.height);
+        eng::KeyValueStore::getInstance().open(":memory:");
+        if (beforeScene) beforeScene();
+        dataDir = std::filesystem::temp_directory_path() / ("rr_" + name + "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dataDir);
+        std::string text;
+        ASSERT_TRUE(eng::FileUtils::readFile(std::string(RR_SOURCE_ASSETS) + "/gamedata.json", text));
+        replaceValue(text, "\"camera_force_coef\":", "5.0");
+        if (edit) edit(text);
+        ASSERT_NO_FATAL_FAILURE(useGameData(dataDir, text, savedPaths));
+        eng::setLogSink([](const std::string&) {}, true);
+        eng::Director::getInstance()->runWithScene(Game::createScene());
+        eng::Director::getInstance()->mainLoop(0.f);
+        game = Game::current();
+        ASSERT_NE(game, nullptr);
+    }
+
+    void stop() {
+        eng::Director::getInstance()->reset();
+        if (!savedPaths.empty()) eng::FileUtils::getInstance().setSearchPaths(savedPaths);
+        savedPaths.clear();
+        eng::clearLogSink();
+        std::error_code ec;
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
+        dataDir.clear();
+        game = nullptr;
+    }
+
+    Game* game = nullptr;
+    std::filesystem::path dataDir;
+    std::vector<std::string> savedPaths;
+};
 
 }  // namespace gamescene
