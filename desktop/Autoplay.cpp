@@ -13,7 +13,12 @@
 #include "player/AutoAim.h"
 #include "player/Player.h"
 #include "ui/BlinkingButton.h"
+#include "ui/BlinkingButton.h"
+#include "ui/CharacterSwitchLayer.h"
 #include "ui/GameOver.h"
+#include "ui/OptionLayer.h"
+#include "ui/PauseLayer.h"
+#include "ui/TitleLayer.h"
 #include "ui/MissionView.h"
 #include "ui/RewardScene.h"
 #include "ui/RewardView.h"
@@ -210,6 +215,10 @@ void Autoplay::step(int frame) {
         sinceProgress_ = 0;
         runFrames_ = 0;
         bestX_ = -1e30f;
+        playFrames_ = 0;
+        pausedThisRun_ = false;
+        optionsVisited_ = false;
+        if (visitCharacters(*game)) return;
         // Taps before the title is ready are ignored by the game, so keep tapping now and then.
         if (frame - lastTap_ >= TAP_INTERVAL) {
             const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
@@ -228,6 +237,8 @@ void Autoplay::step(int frame) {
         releaseAll();
         return;
     }
+
+    if (visitPause(*game)) return;
 
     Player* player = game->getPlayer();
     // Fire at what the hero's aim has found (a finger on it), else straight ahead (the key).
@@ -353,11 +364,78 @@ void Autoplay::takeGameOver(GameOver& screen) {
         if (offer == screen.getVideoView()) gameOverFrames_ = GAME_OVER_WAIT_FRAMES - VIDEO_WAIT_FRAMES;
         return;
     }
+    // The options panel, opened and closed again (it removes itself once closed).
+    for (eng::Node* child : screen.getChildren()) {
+        auto* options = dynamic_cast<OptionLayer*>(child);
+        if (!options) continue;
+        if (shownCentre(options->getBackButton(), at)) tap(at);
+        return;
+    }
+    if (!optionsVisited_ && shownCentre(screen.getOptionsButton(), at)) {
+        tap(at);
+        optionsVisited_ = true;
+        return;
+    }
     // Nothing left to take: start again (the start button leads back to the title).
     if (shownCentre(screen.getStartButton(), at)) {
         tap(at);
         gameOverFrames_ = 0;  // tapped again after another wait if the screen is still there
     }
+}
+
+void Autoplay::pressBack() {
+    dispatcher()->dispatchKey(eng::KeyCode::BACK, true);
+    dispatcher()->dispatchKey(eng::KeyCode::BACK, false);
+}
+
+bool Autoplay::visitCharacters(Game& game) {
+    TitleLayer* title = game.getTitleLayer();
+    if (characterFrames_ == -2 || !title || !title->isReady()) return false;
+    eng::Vec2 at;
+    if (characterFrames_ == -1) {
+        BlinkingButton* button = title->getCharacterButton();
+        if (!button || !shownCentre(button->getButton(), at)) return false;
+        tap(at);
+        characterFrames_ = 0;
+        return true;
+    }
+    CharacterSwitchLayer* row = title->getCharacterLayer();
+    if (!row) {
+        characterFrames_ = -2;  // closed: back to the title's own business
+        return false;
+    }
+    ++characterFrames_;
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    const float y = visible.height / 2.f;
+    // A swipe to the next page, a finger dragged from right to left, then the back button.
+    if (characterFrames_ == CHARACTER_FRAMES / 2) {
+        dispatcher()->handleTouchBegin(TOUCH_ID, eng::Vec2(visible.width * 0.7f, y));
+    } else if (characterFrames_ == CHARACTER_FRAMES / 2 + 1) {
+        dispatcher()->handleTouchMove(TOUCH_ID, eng::Vec2(visible.width * 0.5f, y));
+    } else if (characterFrames_ == CHARACTER_FRAMES / 2 + 2) {
+        dispatcher()->handleTouchEnd(TOUCH_ID, eng::Vec2(visible.width * 0.3f, y));
+    } else if (characterFrames_ >= 2 * CHARACTER_FRAMES && shownCentre(row->getBackButton(), at)) {
+        tap(at);
+        characterFrames_ = 2 * CHARACTER_FRAMES - 10;  // tapped again a little later if still open
+    }
+    return true;
+}
+
+bool Autoplay::visitPause(Game& game) {
+    PauseLayer* pause = game.getPauseLayer();
+    if (pause && pause->isDisplayed()) {
+        releaseAll();
+        if (++pausedFrames_ == PAUSE_FRAMES) pressBack();  // resume
+        return true;
+    }
+    pausedFrames_ = 0;
+    if (!pausedThisRun_ && ++playFrames_ >= PAUSE_AT_FRAME) {
+        releaseAll();
+        pressBack();  // pause
+        pausedThisRun_ = true;
+        return true;
+    }
+    return false;
 }
 
 void Autoplay::ride(Game& game, Player& player) {

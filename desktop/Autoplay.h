@@ -85,6 +85,13 @@ public:
     /// Frames on the jetpack without getting ahead after which it thrusts for as long.
     static constexpr int JETPACK_STILL_FRAMES = 30;
 
+    /// The menus: a run is paused with the back key this many frames into it, and resumed
+    /// after PAUSE_FRAMES; the title's character row is opened once a process, swiped and
+    /// closed after CHARACTER_FRAMES; each game over's options panel is opened and closed.
+    static constexpr int PAUSE_AT_FRAME = 600;
+    static constexpr int PAUSE_FRAMES = 60;
+    static constexpr int CHARACTER_FRAMES = 40;
+
     /// Called once per frame before the frame runs.
     void step(int frame);
 
@@ -119,6 +126,11 @@ private:
     /// The jump input of a hero who rides: the jetpack held over obstacles, the motorbike's
     /// jumps, the jeep's boosts.
     void ride(Game& game, Player& player);
+    /// On the title: the character row once a process (open, swipe, close). True while busy with it.
+    bool visitCharacters(Game& game);
+    /// During a run: the pause once a run. True while the run is paused.
+    bool visitPause(Game& game);
+    void pressBack();
     void pressJump();
     void releaseJump();
     void releaseAll();
@@ -139,6 +151,11 @@ private:
     int sinceProgress_ = 0;   ///< frames of play since the hero got further than bestX_
     int runFrames_ = 0;       ///< frames of play in this run (developer keys on)
     int sinceBoost_ = 0;      ///< frames riding the jeep since its last boost
+    int playFrames_ = 0;      ///< frames of the current run
+    int pausedFrames_ = 0;    ///< frames the pause screen has been up
+    bool pausedThisRun_ = false;
+    int characterFrames_ = -1;  ///< frames the character row has been open; -1 before, -2 once done
+    bool optionsVisited_ = false;  ///< the options panel of this game over has been opened
     const Vehicle* lastVehicle_ = nullptr;  ///< the vehicle ridden at the last frame
     float rideBestX_ = 0.f;   ///< furthest he got on it, world units
     int rideStill_ = 0;       ///< frames on it since he last got further

@@ -169,7 +169,12 @@ std::string RunSummary::toJson() const {
     const std::string offers = ",\"gift_offers\":" + std::to_string(stats.giftOffers) + ",\"video_offers\":" +
                                std::to_string(stats.videoOffers) + ",\"reward_scenes\":" +
                                std::to_string(stats.rewardScenes) + ",\"gifts_given\":" + std::to_string(stats.giftsGiven);
-    return std::string(buf) + run + weapons + fights + objects + effects + rides + ambiance + missions + offers + "}";
+    // The menus opened over the game.
+    char menus[128];
+    std::snprintf(menus, sizeof menus, ",\"menus\":{\"pauses\":%d,\"options\":%d,\"character_rows\":%d}",
+                  stats.pausesShown, stats.optionsOpened, stats.characterRowsOpened);
+    return std::string(buf) + run + weapons + fights + objects + effects + rides + ambiance + missions + offers +
+           menus + "}";
 }
 
 }  // namespace host

@@ -70,5 +70,10 @@ struct RunStats {
     int jetpackThrusts = 0;
     int vehicleShots = 0;     ///< shotgun shots and grenades the vehicles fired
 
+    /// Menus opened over the game: the pause screen, the options panel, the title's character row.
+    int pausesShown = 0;
+    int optionsOpened = 0;
+    int characterRowsOpened = 0;
+
     static RunStats& get();
 };

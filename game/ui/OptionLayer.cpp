@@ -4,6 +4,7 @@
 #include "2d/SpriteFrameCache.h"
 #include "actions/Actions.h"
 #include "app/Director.h"
+#include "app/RunStats.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "effects/ReducedFlash.h"
@@ -54,6 +55,7 @@ eng::Vec2 OptionLayer::addRowLabel(const std::string& text, float y) {
 
 bool OptionLayer::init() {
     if (!OverlayLayer::init()) return false;
+    ++RunStats::get().optionsOpened;
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
     const float middleY = visible.height / 2.f;
 

@@ -5,6 +5,7 @@
 #include "2d/SpriteFrameCache.h"
 #include "actions/Actions.h"
 #include "app/Director.h"
+#include "app/RunStats.h"
 #include "base/Log.h"
 #include "events/BaseEvent.h"
 #include "input/EventDispatcher.h"
@@ -93,6 +94,7 @@ void PauseLayer::display() {
     setVisible(true);
     displayed_ = true;
     rising_ = false;
+    ++RunStats::get().pausesShown;
     removeAllChildren();
 
     veil_->setTextureRect(eng::Rect(0.f, 0.f, visible.width, visible.height));

@@ -5,6 +5,7 @@
 #include "2d/Sprite.h"
 #include "actions/Actions.h"
 #include "app/Director.h"
+#include "app/RunStats.h"
 #include "base/Log.h"
 #include "events/CloseLayerEvent.h"
 #include "input/EventDispatcher.h"
@@ -176,6 +177,7 @@ void TitleLayer::characterEvent(eng::Ref*, eng::Button::TouchEventType type) {
     layer->setWorld(world_);
     addChild(layer, CHARACTER_LAYER_Z);
     characterLayer_ = layer;
+    ++RunStats::get().characterRowsOpened;
 }
 
 void TitleLayer::update(float dt) {

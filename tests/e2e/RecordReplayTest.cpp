@@ -93,12 +93,13 @@ TEST(RecordReplay, TouchesKeysAndAGameOverPlayAgainExactly) {
 TEST(RecordReplay, AutoplayPlaysASecondRunAndItsRecordingPlaysAgainExactly) {
     TempDir dir;
     {
-        // Cut the first run short; the scripted player then starts the next one from the game-over screen.
+        // Cut the first run short; the scripted player then takes what the game-over screen offers
+        // (a mission's coins, a gift, the options panel) and starts the next run from it.
         std::ofstream f(dir.path() + "/kill.txt");
         f << "900 key down k\n901 key up k\n";
     }
     const std::string record = dir.path() + "/run.txt";
-    RunResult played = runHost("--headless --autoplay --frames 1800 --seed 11 --input " + dir.path() +
+    RunResult played = runHost("--headless --autoplay --frames 3000 --seed 11 --input " + dir.path() +
                                "/kill.txt --record " + record + " --save " + dir.path() + "/a.db");
     ASSERT_EQ(played.exitCode, 0) << played.out;
     rapidjson::Document d = parse(played);
@@ -112,7 +113,7 @@ TEST(RecordReplay, AutoplayPlaysASecondRunAndItsRecordingPlaysAgainExactly) {
     const std::string text = readText(record);
     EXPECT_NE(text.find(" touch began 9 "), std::string::npos) << text;
     EXPECT_NE(text.find(" key down space\n"), std::string::npos) << text;
-    RunResult replayed = runHost("--headless --frames 1800 --seed 11 --input " + record + " --save " + dir.path() +
+    RunResult replayed = runHost("--headless --frames 3000 --seed 11 --input " + record + " --save " + dir.path() +
                                  "/b.db");
     ASSERT_EQ(replayed.exitCode, 0) << replayed.out;
     expectSameRun(played.summaryLine, replayed.summaryLine);
@@ -191,7 +192,7 @@ TEST(RecordReplay, WithDeveloperKeysTheScriptedPlayerEndsAFiveMinuteRun) {
         }
         std::ofstream(dir.path() + "/gamedata.json") << text;
     }
-    RunResult r = runHost("--headless --autoplay --dev-keys --frames 19500 --seed 4 --assets " + dir.path() +
+    RunResult r = runHost("--headless --autoplay --dev-keys --frames 21500 --seed 4 --assets " + dir.path() +
                           " --save " + dir.path() + "/a.db");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     rapidjson::Document d;
