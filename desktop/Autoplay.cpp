@@ -8,6 +8,7 @@
 #include "base/Log.h"
 #include "data/Gamedata.h"
 #include "data/PlayerData.h"
+#include "input/Controller.h"
 #include "input/EventDispatcher.h"
 #include "physics/PhysicNode.h"
 #include "player/AutoAim.h"
@@ -388,6 +389,15 @@ void Autoplay::pressBack() {
     dispatcher()->dispatchKey(eng::KeyCode::BACK, false);
 }
 
+void Autoplay::pressPadStart() {
+    if (!padPlugged_) {
+        dispatcher()->dispatchControllerConnected(PAD_ID);
+        padPlugged_ = true;
+    }
+    dispatcher()->dispatchControllerButton(PAD_ID, eng::ControllerButton::START, true);
+    dispatcher()->dispatchControllerButton(PAD_ID, eng::ControllerButton::START, false);
+}
+
 bool Autoplay::visitCharacters(Game& game) {
     TitleLayer* title = game.getTitleLayer();
     if (characterFrames_ == -2 || !title || !title->isReady()) return false;
@@ -425,13 +435,23 @@ bool Autoplay::visitPause(Game& game) {
     PauseLayer* pause = game.getPauseLayer();
     if (pause && pause->isDisplayed()) {
         releaseAll();
-        if (++pausedFrames_ == PAUSE_FRAMES) pressBack();  // resume
+        if (++pausedFrames_ == PAUSE_FRAMES) {  // resume, as it was paused
+            if (padPaused_)
+                pressPadStart();
+            else
+                pressBack();
+        }
         return true;
     }
     pausedFrames_ = 0;
     if (!pausedThisRun_ && ++playFrames_ >= PAUSE_AT_FRAME) {
         releaseAll();
-        pressBack();  // pause
+        // The back key, or every other run a game controller's Start.
+        padPaused_ = (runsPaused_++ % 2) == 1;
+        if (padPaused_)
+            pressPadStart();
+        else
+            pressBack();
         pausedThisRun_ = true;
         return true;
     }

@@ -131,6 +131,10 @@ private:
     /// During a run: the pause once a run. True while the run is paused.
     bool visitPause(Game& game);
     void pressBack();
+    /// The controller's Start, pressed and released (plugged in first when it is not yet).
+    void pressPadStart();
+    /// Its id.
+    static constexpr int PAD_ID = 7;
     void pressJump();
     void releaseJump();
     void releaseAll();
@@ -154,6 +158,9 @@ private:
     int playFrames_ = 0;      ///< frames of the current run
     int pausedFrames_ = 0;    ///< frames the pause screen has been up
     bool pausedThisRun_ = false;
+    int runsPaused_ = 0;      ///< every other run is paused with a game controller's Start
+    bool padPlugged_ = false; ///< the scripted player's controller is plugged in
+    bool padPaused_ = false;  ///< the current pause was asked with the controller
     int characterFrames_ = -1;  ///< frames the character row has been open; -1 before, -2 once done
     bool optionsVisited_ = false;  ///< the options panel of this game over has been opened
     const Vehicle* lastVehicle_ = nullptr;  ///< the vehicle ridden at the last frame

@@ -171,8 +171,9 @@ std::string RunSummary::toJson() const {
                                std::to_string(stats.rewardScenes) + ",\"gifts_given\":" + std::to_string(stats.giftsGiven);
     // The menus opened over the game.
     char menus[128];
-    std::snprintf(menus, sizeof menus, ",\"menus\":{\"pauses\":%d,\"options\":%d,\"character_rows\":%d}",
-                  stats.pausesShown, stats.optionsOpened, stats.characterRowsOpened);
+    std::snprintf(menus, sizeof menus,
+                  ",\"menus\":{\"pauses\":%d,\"options\":%d,\"character_rows\":%d},\"pad_buttons\":%d",
+                  stats.pausesShown, stats.optionsOpened, stats.characterRowsOpened, stats.padButtons);
     return std::string(buf) + run + weapons + fights + objects + effects + rides + ambiance + missions + offers +
            menus + "}";
 }

@@ -6,6 +6,7 @@
 #include "2d/Sprite.h"
 #include "app/Director.h"
 #include "app/Game.h"
+#include "app/RunStats.h"
 #include "events/BaseEvent.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListener.h"
@@ -142,6 +143,7 @@ void GamepadControls::onButton(int id, eng::ControllerButton button, bool presse
         active_ = id;
     }
     if (id != active_) return;
+    if (pressed) ++RunStats::get().padButtons;
     const int state = game_->getState();
     const bool playing = state == Game::GAME_STATE_PLAYING && !isRunPaused();
     switch (button) {

@@ -74,6 +74,7 @@ struct RunStats {
     int pausesShown = 0;
     int optionsOpened = 0;
     int characterRowsOpened = 0;
+    int padButtons = 0;  ///< game-controller buttons pressed on the pad that plays
 
     static RunStats& get();
 };

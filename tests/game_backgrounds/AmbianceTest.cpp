@@ -154,12 +154,26 @@ TEST_F(AmbianceGameTest, PredatorTitleThenAnOrdinarySkin) {
 TEST_F(AmbianceGameTest, BandsScrollAtTheirOwnPaceBehindTheDemo) {
     ASSERT_NO_FATAL_FAILURE(startWithSkin(""));
     gamescene::frames(60);
-    // Each band's pictures move along with the hero by its factor: compare the leftmost
-    // picture's x over a third of a second of the demo's flight.
+    // Every band shows a picture once the title's world is laid out (after an earlier scene in
+    // the same process, some frames into the title).
+    ASSERT_TRUE(gamescene::framesUntil(
+        [&] {
+            for (ParallaxLayer* band : bands()) {
+                bool shown = false;
+                for (eng::Sprite* p : band->getDisplayed()) shown = shown || p != nullptr;
+                if (!shown) return false;
+            }
+            return true;
+        },
+        600));
+    // Each band's pictures move along with the hero by its factor: compare the rightmost
+    // picture's x over a third of a second of the demo's flight (the leftmost may be
+    // recycled to the right end meanwhile, depending on the draw of the pictures).
     auto screenX = [&](ParallaxLayer* band) {
+        eng::Sprite* rightmost = nullptr;
         for (eng::Sprite* p : band->getDisplayed())
-            if (p) return p;
-        return static_cast<eng::Sprite*>(nullptr);
+            if (p && (!rightmost || p->getPositionX() > rightmost->getPositionX())) rightmost = p;
+        return rightmost;
     };
     std::vector<eng::Sprite*> watched;
     std::vector<float> before;
