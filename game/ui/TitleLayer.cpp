@@ -12,7 +12,7 @@
 #include "input/EventListener.h"
 #include "ui/BlinkingButton.h"
 #include "ui/CharacterSwitchLayer.h"
-#include "vehicles/TitleCopter.h"
+#include "ui/TitleCopter.h"
 
 namespace {
 constexpr int COVER_Z = 100;

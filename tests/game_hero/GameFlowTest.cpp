@@ -31,7 +31,7 @@
 #include "player/Player.h"
 #include "player/PlayerCamera.h"
 #include "ui/TitleLayer.h"
-#include "vehicles/TitleCopter.h"
+#include "ui/TitleCopter.h"
 #include "support/GameScene.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "input/EventDispatcher.h"
 #include "ui/BlinkingButton.h"
 #include "ui/TitleLayer.h"
-#include "vehicles/TitleCopter.h"
+#include "ui/TitleCopter.h"
 
 using namespace herotest;
 

@@ -1,4 +1,4 @@
-#include "vehicles/TitleCopter.h"
+#include "ui/TitleCopter.h"
 
 #include "SkeletonNode.h"
 #include "physics/PhysicNode.h"

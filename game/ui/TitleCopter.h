@@ -3,6 +3,8 @@
 // the demo run; when the run starts it flies away to the right, leaving him
 // to drop into the level, and parks itself once the camera no longer sees it.
 // It collides with nothing (category none, mask vehicles) and reports no contact.
+// It lives with the title screen that flies it (not with the vehicles the hero
+// rides): it follows the hero and asks the camera when it has left the screen.
 //
 // Following (after reset) -> leaving (after leaveScreen) -> parked (body off,
 // skeleton hidden) -> following again at the next reset.
