@@ -75,6 +75,9 @@ target_link_options(rubblerun_web PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${RR_WEB_GENERATED_ASSETS}@/generated"
   "SHELL:--exclude-file *.stamp")
+# Emscripten's JavaScript optimiser finds its node modules (acorn) in Debian's node
+# folder: this machine's node may not be Debian's build and not look there.
+set_property(TARGET rubblerun_web PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
 set_property(TARGET rubblerun_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
 add_custom_command(TARGET rubblerun_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)

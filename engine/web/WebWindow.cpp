@@ -172,6 +172,7 @@ void WebWindow::pollSize() {
     emscripten_set_canvas_element_size(canvas_.c_str(), w, h);
     if (backend_) backend_->setDrawableSize(w, h);
     if (attached_) Director::getInstance()->setFrameSize((float)w, (float)h);
+    logInfo("web: canvas %dx%d pixels (%.0fx%.0f CSS pixels)", w, h, cssW, cssH);
 }
 
 float WebWindow::frameDelta() {
