@@ -4,8 +4,8 @@
     browser_check.py summary PAGE_DIR HOST_BINARY [FRAMES SEED]
         serves PAGE_DIR on 127.0.0.1, opens ?autoplay=1&frames=N&seed=S, reads the run
         summary from the browser's console and compares it with the headless host's.
-    browser_check.py screenshot PAGE_DIR OUT.png
-        takes a picture of the title and checks that the world is drawn on it.
+    browser_check.py screenshot PAGE_DIR OUT.png [FRAMES [autoplay]]
+        takes a picture of frame FRAMES (600: the title) and checks that the world is drawn on it.
 
 The server and the browser are started and stopped here, each bounded in time.
 """
@@ -40,14 +40,30 @@ def browser():
     sys.exit("browser_check: no chromium on PATH")
 
 
-def serve(directory):
-    handler = functools.partial(QuietHandler, directory=directory)
+def serve(directory, shots=None):
+    handler = functools.partial(QuietHandler, directory=directory, shots=shots)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the page; a PUT of shot.png (the page's picture of its last frame) is kept in `shots`."""
+
+    def __init__(self, *args, shots=None, **kwargs):
+        self.shots = shots
+        super().__init__(*args, **kwargs)
+
+    def do_PUT(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(min(length, 64 << 20))
+        ok = self.shots is not None and self.path.split("?")[0].endswith("/shot.png")
+        if ok:
+            self.shots.append(body)
+        self.send_response(200 if ok else 404)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
     def log_message(self, *args):
         pass
 
@@ -62,9 +78,14 @@ def chromium_args(profile):
 CONSOLE = re.compile(r'INFO:CONSOLE[^\]]*\] "(.*)", source:')
 
 
-def page_summary(page_dir, frames, seed):
-    server = serve(page_dir)
-    url = "http://127.0.0.1:%d/index.html?autoplay=1&frames=%d&seed=%d" % (server.server_port, frames, seed)
+def page_summary(page_dir, frames, seed, autoplay=True, shots=None):
+    """Runs the page's machine run; with `shots` (a list), the page's picture of its last frame lands there."""
+    server = serve(page_dir, shots)
+    url = "http://127.0.0.1:%d/index.html?frames=%d&seed=%d" % (server.server_port, frames, seed)
+    if autoplay:
+        url += "&autoplay=1"
+    if shots is not None:
+        url += "&shot=1"
     with tempfile.TemporaryDirectory() as profile:
         proc = subprocess.Popen(chromium_args(profile) + [url], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, text=True, errors="replace")
@@ -80,6 +101,9 @@ def page_summary(page_dir, frames, seed):
                 console.append(text)
                 if text.startswith("{") and '"frames"' in text:
                     summary = json.loads(text)
+                    if shots is None:
+                        break
+                if summary is not None and text.startswith("web: shot"):
                     break
         finally:
             timer.cancel()
@@ -156,16 +180,13 @@ def read_png(path):
     return width, height, channels, rows
 
 
-def check_screenshot(page_dir, out):
-    server = serve(page_dir)
-    url = "http://127.0.0.1:%d/index.html" % server.server_port
-    try:
-        with tempfile.TemporaryDirectory() as profile:
-            # Virtual time runs the page's frames until the logo has faded and the title is up.
-            subprocess.run(chromium_args(profile) + ["--virtual-time-budget=15000", "--screenshot=" + out, url],
-                           capture_output=True, timeout=BROWSER_SECONDS)
-    finally:
-        server.shutdown()
+def check_screenshot(page_dir, out, frames, autoplay):
+    shots = []
+    page_summary(page_dir, frames, 3, autoplay=autoplay, shots=shots)
+    if not shots:
+        sys.exit("browser_check: the page sent no picture")
+    with open(out, "wb") as f:
+        f.write(shots[-1])
     width, height, channels, rows = read_png(out)
     colours = set()
     for y in range(0, height, 4):
@@ -183,8 +204,9 @@ def main(argv):
         frames = int(argv[4]) if len(argv) > 4 else 3600
         seed = int(argv[5]) if len(argv) > 5 else 3
         check_summary(argv[2], argv[3], frames, seed)
-    elif len(argv) == 4 and argv[1] == "screenshot":
-        check_screenshot(argv[2], argv[3])
+    elif len(argv) >= 4 and argv[1] == "screenshot":
+        frames = int(argv[4]) if len(argv) > 4 else 600
+        check_screenshot(argv[2], argv[3], frames, len(argv) > 5 and argv[5] == "autoplay")
     else:
         sys.exit(__doc__)
 
