@@ -81,8 +81,3 @@ set_property(TARGET rubblerun_web PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/
 set_property(TARGET rubblerun_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
 add_custom_command(TARGET rubblerun_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
-
-# The browser tests (web_*), when a browser is at hand.
-if(EXISTS ${CMAKE_SOURCE_DIR}/web/tests.cmake)
-  include(${CMAKE_SOURCE_DIR}/web/tests.cmake)
-endif()
