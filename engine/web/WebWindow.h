@@ -21,6 +21,7 @@
 
 #include "app/GLView.h"
 #include "input/KeyCode.h"
+#include "web/WebKeys.h"
 
 namespace eng {
 
@@ -80,8 +81,5 @@ private:
     bool fingerUsed_[kMaxFingers] = {};
     int fingerSlot(long id, bool create);
 };
-
-/// The engine key of a KeyboardEvent.code ("Space", "KeyD", "Escape"...); NONE when the game has none.
-KeyCode webKeyCode(const char* code);
 
 }  // namespace eng
