@@ -218,6 +218,79 @@ void FrameSample::end(RunSummary& summary) const {
     summary.noteFrame(state_, ms, stats.physicsMsTotal - physicsMs_, stats.physicsSteps - physicsSteps_);
 }
 
+// --- a run of fixed frames ------------------------------------------------------------------------
+
+namespace {
+constexpr float FRAME_TIME = 1.f / 60.f;
+// Steady play starts after the gameplay scene's first frames: pools warm, sheets loaded.
+constexpr int WARM_UP_FRAMES = 120;
+}  // namespace
+
+FixedRun::FixedRun(const HostOptions& options, const InputScript& script, InputRecorder* recorder)
+    : inputs_(options, script, recorder), recorder_(recorder) {
+    summary_.frames = options.frames;
+    summary_.seed = options.seed;
+    summary_.reserve((size_t)options.frames);
+    summary_.noteState("none");
+}
+
+void FixedRun::frame() {
+    eng::Director* director = eng::Director::getInstance();
+    RunSummary& summary = summary_;
+    const int frame = frame_++;
+    inputs_.beginFrame(frame);
+    Game* before = Game::current();
+    const bool counting = isAllocCounting();
+    const bool menuBefore = isMenuOpen(before);
+    const uint64_t allocsBefore = allocCount();
+    // The game-over screen's buttons lead back to the title, which builds its
+    // screen again: bookkeeping between runs, not steady play.
+    const bool inGameOver = before && before->getState() == Game::GAME_STATE_GAME_OVER;
+    if (inGameOver) setAllocCounting(false);
+    const float dt = inputs_.feed(FRAME_TIME);
+    if (inGameOver) setAllocCounting(counting);
+
+    // The game over's frames are bookkeeping between runs, not steady play: the first
+    // saves the run and builds the screen, the next ones pay claimed missions, replace
+    // them, and open and play the gift's reward scene.
+    before = Game::current();
+    const bool gameOverStarts = before && before->getState() == Game::GAME_STATE_GAME_OVER;
+    if (gameOverStarts) setAllocCounting(false);
+    FrameSample sample(before);
+    director->mainLoop(dt);
+    if (gameOverStarts) setAllocCounting(counting);
+    sample.end(summary);
+    inputs_.endFrame();
+    if (menuBefore || isMenuOpen(Game::current())) menuAllocs_ += allocCount() - allocsBefore;
+
+    if (Game* game = Game::current()) {
+        if (game->isRunning()) {
+            summary.scene = "game";
+            ++gameFrames_;
+            if (gameFrames_ == WARM_UP_FRAMES) setAllocCounting(true);
+        }
+        const char* name = stateName(game->getState());
+        if (summary.state != name) {
+            const bool was = isAllocCounting();
+            setAllocCounting(false);  // the summary's own bookkeeping is not play
+            summary.noteState(name);
+            setAllocCounting(was);
+        }
+    }
+}
+
+std::string FixedRun::finish() {
+    eng::Director* director = eng::Director::getInstance();
+    setAllocCounting(false);
+    eng::flushRepeatedLogs();
+    if (recorder_) recorder_->close(frame_);
+    summary_.frames = frame_;
+    summary_.allocsInPlay = (long long)(allocCount() - menuAllocs_);
+    summary_.drawCalls = director->getLastFrameStats().drawCalls;
+    summary_.quads = director->getLastFrameStats().quads;
+    return summary_.toJson();
+}
+
 // --- the headless run ----------------------------------------------------------------------------
 
 int runHeadless(const HostOptions& options, const InputScript& script) {
@@ -239,69 +312,9 @@ int runHeadless(const HostOptions& options, const InputScript& script) {
         return EXIT_FAILED;
     }
 
-    RunSummary summary;
-    summary.frames = options.frames;
-    summary.seed = options.seed;
-    summary.reserve((size_t)options.frames);
-    summary.noteState("none");
-    RunInputs inputs(options, script, &recorder);
-
-    constexpr float FRAME_TIME = 1.f / 60.f;
-    // Steady play starts after the gameplay scene's first frames: pools warm, sheets loaded.
-    constexpr int WARM_UP_FRAMES = 120;
-    int gameFrames = 0;
-    // Allocations of frames that open, show or close a menu over the game (the pause screen,
-    // the leave confirmation, the title's character row): menus are built when they open,
-    // which is not steady play.
-    uint64_t menuAllocs = 0;
-    for (int frame = 0; frame < options.frames; ++frame) {
-        inputs.beginFrame(frame);
-        Game* before = Game::current();
-        const bool counting = isAllocCounting();
-        const bool menuBefore = isMenuOpen(before);
-        const uint64_t allocsBefore = allocCount();
-        // The game-over screen's buttons lead back to the title, which builds its
-        // screen again: bookkeeping between runs, not steady play.
-        const bool inGameOver = before && before->getState() == Game::GAME_STATE_GAME_OVER;
-        if (inGameOver) setAllocCounting(false);
-        const float dt = inputs.feed(FRAME_TIME);
-        if (inGameOver) setAllocCounting(counting);
-
-        // The game over's frames are bookkeeping between runs, not steady play: the first
-        // saves the run and builds the screen, the next ones pay claimed missions, replace
-        // them, and open and play the gift's reward scene.
-        before = Game::current();
-        const bool gameOverStarts = before && before->getState() == Game::GAME_STATE_GAME_OVER;
-        if (gameOverStarts) setAllocCounting(false);
-        FrameSample sample(before);
-        director->mainLoop(dt);
-        if (gameOverStarts) setAllocCounting(counting);
-        sample.end(summary);
-        inputs.endFrame();
-        if (menuBefore || isMenuOpen(Game::current())) menuAllocs += allocCount() - allocsBefore;
-
-        if (Game* game = Game::current()) {
-            if (game->isRunning()) {
-                summary.scene = "game";
-                ++gameFrames;
-                if (gameFrames == WARM_UP_FRAMES) setAllocCounting(true);
-            }
-            const char* name = stateName(game->getState());
-            if (summary.state != name) {
-                const bool was = isAllocCounting();
-                setAllocCounting(false);  // the summary's own bookkeeping is not play
-                summary.noteState(name);
-                setAllocCounting(was);
-            }
-        }
-    }
-    setAllocCounting(false);
-    eng::flushRepeatedLogs();
-    recorder.close(options.frames);
-    summary.allocsInPlay = (long long)(allocCount() - menuAllocs);
-    summary.drawCalls = director->getLastFrameStats().drawCalls;
-    summary.quads = director->getLastFrameStats().quads;
-    std::printf("%s\n", summary.toJson().c_str());
+    FixedRun run(options, script, &recorder);
+    for (int frame = 0; frame < options.frames; ++frame) run.frame();
+    std::printf("%s\n", run.finish().c_str());
     std::fflush(stdout);
     return EXIT_OK;
 }

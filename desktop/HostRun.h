@@ -8,6 +8,7 @@
 #include "HostOptions.h"
 #include "InputRecorder.h"
 #include "InputScript.h"
+#include "RunSummary.h"
 #include "app/AppDelegate.h"
 
 class Game;
@@ -93,6 +94,28 @@ private:
     double physicsMs_;
     int physicsSteps_;
     std::chrono::steady_clock::time_point start_;
+};
+
+/// The frames of a run of fixed 1/60 s frames, whatever draws them (the null back-end, a
+/// browser's canvas): feeds the inputs, runs the director, counts the heap allocations of
+/// steady play and fills the run summary. The game must have been launched.
+class FixedRun {
+public:
+    FixedRun(const HostOptions& options, const InputScript& script, InputRecorder* recorder);
+    /// Runs the next frame.
+    void frame();
+    int framesRun() const { return frame_; }
+    /// Ends the run (allocation counting off, the recorder closed): the summary's JSON line.
+    std::string finish();
+
+private:
+    RunSummary summary_;
+    RunInputs inputs_;
+    InputRecorder* recorder_;
+    int frame_ = 0;
+    int gameFrames_ = 0;
+    // Allocations of frames that open, show or close a menu over the game.
+    uint64_t menuAllocs_ = 0;
 };
 
 /// Headless run on the null back-end; returns the exit code.

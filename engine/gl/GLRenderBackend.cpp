@@ -3,7 +3,11 @@
 #include <cstddef>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <SDL.h>
+#endif
 
 #include "2d/GLProgram.h"
 #include "2d/StatsOverlay.h"
@@ -17,6 +21,22 @@ namespace eng {
 namespace {
 
 GLRenderBackend* g_current = nullptr;
+
+/// A monotonic clock for the update time, in ticks of ticksPerSecond().
+unsigned long long ticksNow() {
+#ifdef __EMSCRIPTEN__
+    return (unsigned long long)(emscripten_get_now() * 1000.0);  // microseconds
+#else
+    return SDL_GetPerformanceCounter();
+#endif
+}
+double ticksPerSecond() {
+#ifdef __EMSCRIPTEN__
+    return 1e6;
+#else
+    return (double)SDL_GetPerformanceFrequency();
+#endif
+}
 unsigned g_generation = 0;
 
 void hookDeleteProgram(unsigned h) {
@@ -223,13 +243,12 @@ void GLRenderBackend::applyTarget(const Target& t) {
     mvpDirty_ = true;
 }
 
-void GLRenderBackend::markFrameStart() { frameStartTicks_ = SDL_GetPerformanceCounter(); }
+void GLRenderBackend::markFrameStart() { frameStartTicks_ = ticksNow(); }
 
 void GLRenderBackend::beginFrame(const Size& visibleSize) {
     if (!initialised_) return;
     if (frameStartTicks_ != 0) {
-        updateMs_ = (float)((double)(SDL_GetPerformanceCounter() - frameStartTicks_) * 1000.0 /
-                            (double)SDL_GetPerformanceFrequency());
+        updateMs_ = (float)((double)(ticksNow() - frameStartTicks_) * 1000.0 / ticksPerSecond());
         frameStartTicks_ = 0;
     }
     visibleSize_ = visibleSize;
@@ -418,7 +437,9 @@ bool GLRenderBackend::readScreen(std::vector<unsigned char>& rgba, int& width, i
     height = drawableH_;
     rgba.assign((size_t)width * height * 4, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
+#ifndef __EMSCRIPTEN__
+    glReadBuffer(GL_BACK);  // WebGL reads the drawing buffer, it has no other
+#endif
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     if (!targets_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, targets_.back().framebuffer);

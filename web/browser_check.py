@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""Checks the web page in headless Chromium against the desktop headless run.
+
+    browser_check.py summary PAGE_DIR HOST_BINARY [FRAMES SEED]
+        serves PAGE_DIR on 127.0.0.1, opens ?autoplay=1&frames=N&seed=S, reads the run
+        summary from the browser's console and compares it with the headless host's.
+    browser_check.py screenshot PAGE_DIR OUT.png [FRAMES [autoplay]]
+        takes a picture of frame FRAMES (600: the title) and checks that the world is drawn on it.
+
+The server and the browser are started and stopped here, each bounded in time.
+"""
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import zlib
+
+BROWSER_SECONDS = 240
+# Same shape as the desktop window, so the design policy shows the same world.
+WINDOW = "1280,800"
+# What the page's run must share with the desktop's; every other field that differs is
+# printed (times and what one frame draws depend on the back-end).
+SAME_FIELDS = ["frames", "seed", "states_seen", "chunks_placed"]
+
+
+def browser():
+    for name in ("chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    sys.exit("browser_check: no chromium on PATH")
+
+
+def serve(directory, shots=None):
+    handler = functools.partial(QuietHandler, directory=directory, shots=shots)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the page; a PUT of shot.png (the page's picture of its last frame) is kept in `shots`."""
+
+    def __init__(self, *args, shots=None, **kwargs):
+        self.shots = shots
+        super().__init__(*args, **kwargs)
+
+    def do_PUT(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(min(length, 64 << 20))
+        ok = self.shots is not None and self.path.split("?")[0].endswith("/shot.png")
+        if ok:
+            self.shots.append(body)
+        self.send_response(200 if ok else 404)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def chromium_args(profile):
+    # Software WebGL: ANGLE on SwiftShader (this Chromium no longer takes --use-gl=swiftshader alone).
+    return [browser(), "--headless=new", "--no-sandbox", "--use-gl=angle", "--use-angle=swiftshader",
+            "--enable-unsafe-swiftshader", "--enable-logging=stderr", "--no-first-run",
+            "--user-data-dir=" + profile, "--window-size=" + WINDOW]
+
+
+CONSOLE = re.compile(r'INFO:CONSOLE[^\]]*\] "(.*)", source:')
+
+
+def page_summary(page_dir, frames, seed, autoplay=True, shots=None):
+    """Runs the page's machine run; with `shots` (a list), the page's picture of its last frame lands there."""
+    server = serve(page_dir, shots)
+    url = "http://127.0.0.1:%d/index.html?frames=%d&seed=%d" % (server.server_port, frames, seed)
+    if autoplay:
+        url += "&autoplay=1"
+    if shots is not None:
+        url += "&shot=1"
+    with tempfile.TemporaryDirectory() as profile:
+        proc = subprocess.Popen(chromium_args(profile) + [url], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, text=True, errors="replace")
+        timer = threading.Timer(BROWSER_SECONDS, proc.kill)
+        timer.start()
+        summary, console = None, []
+        try:
+            for line in proc.stderr:
+                m = CONSOLE.search(line)
+                if not m:
+                    continue
+                text = m.group(1).encode().decode("unicode_escape")
+                console.append(text)
+                if text.startswith("{") and '"frames"' in text:
+                    summary = json.loads(text)
+                    if shots is None:
+                        break
+                if summary is not None and text.startswith("web: shot"):
+                    break
+        finally:
+            timer.cancel()
+            proc.kill()
+            proc.wait()
+            server.shutdown()
+    if summary is None:
+        print("\n".join(console[-20:]))
+        sys.exit("browser_check: the page printed no run summary within %d s" % BROWSER_SECONDS)
+    return summary, console
+
+
+def host_summary(binary, frames, seed):
+    with tempfile.TemporaryDirectory() as tmp:
+        out = subprocess.run([binary, "--headless", "--autoplay", "--frames", str(frames), "--seed", str(seed),
+                              "--save", os.path.join(tmp, "save.db")],
+                             capture_output=True, text=True, timeout=600, check=True)
+    return json.loads(out.stdout.strip().splitlines()[-1])
+
+
+def check_summary(page_dir, binary, frames, seed):
+    web, console = page_summary(page_dir, frames, seed)
+    desk = host_summary(binary, frames, seed)
+    bad = [k for k in SAME_FIELDS if k in desk and web.get(k) != desk[k]]
+    for k in sorted(set(desk) | set(web)):
+        if web.get(k) != desk.get(k):
+            print("%-28s desktop %-12s web %s" % (k, json.dumps(desk.get(k)), json.dumps(web.get(k))))
+    if web.get("allocs_in_play") != 0:
+        bad.append("allocs_in_play (%s, not 0)" % web.get("allocs_in_play"))
+    errors = [c for c in console if c.startswith("error:")]
+    if errors:
+        print("page errors:\n  " + "\n  ".join(errors[:10]))
+    if bad:
+        sys.exit("browser_check: the page's run differs from the desktop's in " + ", ".join(bad))
+    if errors:
+        sys.exit("browser_check: the page logged errors")
+    print("browser_check: the page's run of %d frames (seed %d) matches the desktop's" % (frames, seed))
+
+
+def read_png(path):
+    """RGBA or RGB 8-bit PNG -> (width, height, channels, rows of bytes)."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        sys.exit("browser_check: %s is no PNG" % path)
+    pos, idat, width = 8, b"", 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour not in (2, 6):
+                sys.exit("browser_check: unexpected PNG format")
+            channels = 4 if colour == 6 else 3
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+
+def check_screenshot(page_dir, out, frames, autoplay):
+    shots = []
+    page_summary(page_dir, frames, 3, autoplay=autoplay, shots=shots)
+    if not shots:
+        sys.exit("browser_check: the page sent no picture")
+    with open(out, "wb") as f:
+        f.write(shots[-1])
+    width, height, channels, rows = read_png(out)
+    colours = set()
+    for y in range(0, height, 4):
+        row = rows[y]
+        for x in range(0, width, 4):
+            colours.add(row[x * channels:x * channels + 3])
+    # A blank, black or one-colour page has a handful of colours; the world has hundreds.
+    print("browser_check: %s is %dx%d with %d colours" % (out, width, height, len(colours)))
+    if len(colours) < 64:
+        sys.exit("browser_check: the title shows no world (%d colours)" % len(colours))
+
+
+def main(argv):
+    if len(argv) >= 4 and argv[1] == "summary":
+        frames = int(argv[4]) if len(argv) > 4 else 3600
+        seed = int(argv[5]) if len(argv) > 5 else 3
+        check_summary(argv[2], argv[3], frames, seed)
+    elif len(argv) >= 4 and argv[1] == "screenshot":
+        frames = int(argv[4]) if len(argv) > 4 else 600
+        check_screenshot(argv[2], argv[3], frames, len(argv) > 5 and argv[5] == "autoplay")
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

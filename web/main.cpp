@@ -1,0 +1,92 @@
+// The web host of Rubble Run: the game on the page's canvas, its frames called by
+// the browser (emscripten_set_main_loop). The page hands its query over as the
+// desktop host's flags (index.html): ?autoplay=1&frames=N&seed=S becomes
+// --autoplay --frames N --seed S, a run of N fixed 1/60 s frames as fast as the
+// browser allows that prints the run summary to the console and stops.
+#include <cstdio>
+#include <ctime>
+
+#include <emscripten.h>
+
+#include "HostOptions.h"
+#include "HostRun.h"
+#include "app/Director.h"
+#include "app/Game.h"
+#include "base/Log.h"
+#include "web/WebWindow.h"
+
+namespace {
+
+/// The store the page keeps in IndexedDB (the page mounts it and writes it back).
+constexpr const char* kSavedStore = "/save/save.db";
+/// A machine's run starts from no saved state, as the headless run with a fresh --save.
+constexpr const char* kScratchStore = "/tmp/save.db";
+/// Longest time one browser frame spends on a fixed run's frames, ms: the page stays alive.
+constexpr double kFixedBudgetMs = 30.0;
+
+struct WebRun {
+    host::HostOptions options;
+    host::InputScript script;
+    host::HostApp app;
+    eng::WebWindow* window = nullptr;
+    host::FixedRun* fixed = nullptr;  // a machine's run of fixed frames, or null
+    bool finished = false;
+};
+
+WebRun* g_run = nullptr;
+
+void frame() {
+    WebRun& run = *g_run;
+    run.window->pollSize();
+    if (run.fixed) {
+        if (run.finished) return;
+        const double start = emscripten_get_now();
+        while (run.fixed->framesRun() < run.options.frames && emscripten_get_now() - start < kFixedBudgetMs)
+            run.fixed->frame();
+        if (run.fixed->framesRun() >= run.options.frames) {
+            run.finished = true;
+            std::printf("%s\n", run.fixed->finish().c_str());
+            std::fflush(stdout);
+            emscripten_cancel_main_loop();
+        }
+        return;
+    }
+    if (run.window->isHidden()) return;  // a hidden tab is a game in the background
+    eng::Director::getInstance()->mainLoop(run.window->frameDelta());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    g_run = new WebRun();  // lives as long as the page
+    WebRun& run = *g_run;
+    std::string error;
+    if (!run.options.parse(argc, argv, error)) {
+        std::fprintf(stderr, "rubblerun: %s\n", error.c_str());
+        return host::EXIT_BAD_FLAGS;
+    }
+    std::string logProblem;
+    eng::setLogLevel(run.options.logLevel(nullptr, logProblem));
+    if (!run.options.hasSeed) {
+        run.options.seed = (long)std::time(nullptr);
+        run.options.hasSeed = true;
+    }
+    const bool fixedFrames = run.options.frames >= 0;
+    if (run.options.savePath.empty()) run.options.savePath = fixedFrames ? kScratchStore : kSavedStore;
+    host::prepareEnvironment(run.options);
+
+    run.window = eng::WebWindow::create();
+    run.window->retain();
+    if (!run.window->open("#canvas", "Rubble Run")) return host::EXIT_NO_DISPLAY;
+    run.window->attachToDirector();
+    // No sound device of our own in the browser yet: the engine's silent back-end plays.
+    eng::logWarning("web: sound is silent in the browser build");
+    run.app.initGLContextAttrs();
+    if (!run.app.applicationDidFinishLaunching()) return host::EXIT_FAILED;
+    if (fixedFrames) {
+        run.window->setIgnoreInput(true);  // the scripted player and the input file play alone
+        run.fixed = new host::FixedRun(run.options, run.script, nullptr);
+    }
+    emscripten_set_main_loop(frame, 0, 0);
+    return host::EXIT_OK;
+}
