@@ -21,15 +21,7 @@ find_library(RR_WEB_ZLIB z REQUIRED)
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 
-function(rr_sources out)
-  set(all)
-  foreach(dir ${ARGN})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
-    list(APPEND all ${found})
-  endforeach()
-  set(${out} ${all} PARENT_SCOPE)
-endfunction()
-
+# rr_sources comes from the top CMakeLists, which includes this file.
 # The engine: its common part, the null back-end, the GL renderer and the browser's view.
 rr_sources(ENGINE_SRC engine/base engine/io engine/renderer engine/2d engine/actions
            engine/input engine/audio engine/app engine/null engine/web)
