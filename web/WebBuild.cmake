@@ -63,6 +63,7 @@ target_link_options(rubblerun_web PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
   -sEXIT_RUNTIME=0 -sINVOKE_RUN=1 -lidbfs.js
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/audio_library.js"
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${RR_WEB_GENERATED_ASSETS}@/generated"
@@ -70,6 +71,7 @@ target_link_options(rubblerun_web PRIVATE
 # Emscripten's JavaScript optimiser finds its node modules (acorn) in Debian's node
 # folder: this machine's node may not be Debian's build and not look there.
 set_property(TARGET rubblerun_web PROPERTY RULE_LAUNCH_LINK "env NODE_PATH=/usr/share/nodejs")
-set_property(TARGET rubblerun_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+set_property(TARGET rubblerun_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html
+             ${CMAKE_SOURCE_DIR}/web/audio_library.js)
 add_custom_command(TARGET rubblerun_web POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)

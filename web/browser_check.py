@@ -68,8 +68,10 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 def chromium_args(profile):
     # Software WebGL: ANGLE on SwiftShader (this Chromium no longer takes --use-gl=swiftshader alone).
+    # No user touches the page here, so its sound may start without a gesture.
     return [browser(), "--headless=new", "--no-sandbox", "--use-gl=angle", "--use-angle=swiftshader",
-            "--enable-unsafe-swiftshader", "--enable-logging=stderr", "--no-first-run",
+            "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required",
+            "--enable-logging=stderr", "--no-first-run",
             "--user-data-dir=" + profile, "--window-size=" + WINDOW]
 
 

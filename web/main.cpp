@@ -5,6 +5,7 @@
 // browser allows that prints the run summary to the console and stops.
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include <emscripten.h>
 
@@ -12,7 +13,9 @@
 #include "HostRun.h"
 #include "app/Director.h"
 #include "app/Game.h"
+#include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "web/WebAudioBackend.h"
 #include "web/WebWindow.h"
 
 namespace {
@@ -30,7 +33,9 @@ struct WebRun {
     host::HostApp app;
     eng::WebWindow* window = nullptr;
     host::FixedRun* fixed = nullptr;  // a machine's run of fixed frames, or null
+    eng::WebAudioBackend* audio = nullptr;  // owned by the audio engine; null when silent
     bool finished = false;
+    bool hidden = false;  // the tab was hidden at the last frame
 };
 
 WebRun* g_run = nullptr;
@@ -45,13 +50,22 @@ void frame() {
             run.fixed->frame();
         if (run.fixed->framesRun() >= run.options.frames) {
             run.finished = true;
+            // Before the summary: the browser check reads the console up to the summary line.
+            if (run.audio) std::printf("web: %s\n", run.audio->describe().c_str());
             std::printf("%s\n", run.fixed->finish().c_str());
             std::fflush(stdout);
             emscripten_cancel_main_loop();
         }
         return;
     }
-    if (run.window->isHidden()) return;  // a hidden tab is a game in the background
+    if (run.window->isHidden() != run.hidden) {  // the sound stops with a hidden tab
+        run.hidden = run.window->isHidden();
+        if (run.hidden)
+            eng::AudioEngine::getInstance().pauseAll();
+        else
+            eng::AudioEngine::getInstance().resumeAll();
+    }
+    if (run.hidden) return;  // a hidden tab is a game in the background
     eng::Director::getInstance()->mainLoop(run.window->frameDelta());
 }
 
@@ -79,8 +93,12 @@ int main(int argc, char** argv) {
     run.window->retain();
     if (!run.window->open("#canvas", "Rubble Run")) return host::EXIT_NO_DISPLAY;
     run.window->attachToDirector();
-    // No sound device of our own in the browser yet: the engine's silent back-end plays.
-    eng::logWarning("web: sound is silent in the browser build");
+    // Web Audio when the browser has it (before the game preloads its sounds); the silent
+    // back-end otherwise.
+    if (std::unique_ptr<eng::WebAudioBackend> audio = eng::WebAudioBackend::create()) {
+        run.audio = audio.get();
+        eng::AudioEngine::getInstance().setBackend(std::move(audio));
+    }
     run.app.initGLContextAttrs();
     if (!run.app.applicationDidFinishLaunching()) return host::EXIT_FAILED;
     if (fixedFrames) {
