@@ -27,8 +27,10 @@ WebAudioBackend::WebAudioBackend(std::unique_ptr<WebAudioBridge> bridge) : bridg
 WebAudioBackend::~WebAudioBackend() {
     stopAllEffects();
     stopBackgroundMusic();
+    // Only what reached the browser: a file that could not be read was never sent.
     for (size_t i = 0; i < sounds_.size(); ++i)
-        if (sounds_[i].state != SoundState::RELEASED) bridge_->release((int)i + 1);
+        if (sounds_[i].state == SoundState::DECODING || sounds_[i].state == SoundState::READY)
+            bridge_->release((int)i + 1);
     if (g_live == this) g_live = nullptr;
 }
 
@@ -209,7 +211,7 @@ void WebAudioBackend::unloadEffect(const std::string& fullPath) {
     // waiting for this decode will not start.
     if (musicState_ == MusicState::WAITING && musicSound_ == handle) musicState_ = MusicState::NONE;
     Sound& s = sound(handle);
-    if (s.state != SoundState::FAILED) bridge_->release(handle);
+    if (s.state == SoundState::DECODING || s.state == SoundState::READY) bridge_->release(handle);
     s.state = SoundState::RELEASED;
     handles_.erase(it);  // a later play reads the file again under a new handle
 }
