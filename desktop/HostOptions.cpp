@@ -28,7 +28,7 @@ const char* HostOptions::usage() {
            "                 [--weapon NAME] [--vehicle KIND] [--reduced-flash] [--fake-ads]\n"
            "       rubblerun --headless --frames N [--seed S] [--autoplay] [--input FILE] [--record FILE]\n"
            "                 [--save PATH] [--assets DIR] [--dev-keys] [--verbose] [--weapon NAME]\n"
-           "                 [--vehicle KIND] [--reduced-flash] [--fake-ads]\n"
+           "                 [--vehicle KIND] [--reduced-flash] [--fake-ads] [--trace]\n"
            "       rubblerun --check-level FILE...\n"
            "       rubblerun --check-data [FILE]\n"
            "       rubblerun --skeleton-viewer NAME ANIMATION [--frames N --screenshot PATH]\n";
@@ -105,6 +105,8 @@ bool HostOptions::parse(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--reduced-flash") {
             reducedFlash = true;
+        } else if (a == "--trace") {
+            trace = true;
         } else if (a == "--fake-ads") {
             fakeAds = true;
         } else if (a == "--check-level") {

@@ -24,6 +24,7 @@ struct HostOptions {
     int vehicle = 0;       ///< --vehicle KIND: every run starts on this vehicle kind (0: none)
     bool reducedFlash = false;  ///< --reduced-flash: no white flash, half camera shakes (not saved)
     bool fakeAds = false;  ///< --fake-ads: rewarded videos are offered and complete after a countdown
+    bool trace = false;    ///< --trace: a fixed run prints each frame's fingerprint of the physics world
     std::vector<std::string> checkLevelFiles;
     bool checkLevel = false;
     bool checkData = false;     ///< --check-data [FILE]

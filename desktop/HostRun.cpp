@@ -6,6 +6,7 @@
 #include "AllocCounter.h"
 #include "RunSummary.h"
 #include "SkeletonViewer.h"
+#include "WorldTrace.h"
 #include "app/Director.h"
 #include "app/Game.h"
 #include "app/RandomSeed.h"
@@ -227,7 +228,7 @@ constexpr int WARM_UP_FRAMES = 120;
 }  // namespace
 
 FixedRun::FixedRun(const HostOptions& options, const InputScript& script, InputRecorder* recorder)
-    : inputs_(options, script, recorder), recorder_(recorder) {
+    : inputs_(options, script, recorder), recorder_(recorder), trace_(options.trace) {
     summary_.frames = options.frames;
     summary_.seed = options.seed;
     summary_.reserve((size_t)options.frames);
@@ -261,6 +262,12 @@ void FixedRun::frame() {
     if (gameOverStarts) setAllocCounting(counting);
     sample.end(summary);
     inputs_.endFrame();
+    if (trace_) {
+        const bool was = isAllocCounting();
+        setAllocCounting(false);  // a debugging aid, not play
+        printWorldTrace(frame);
+        setAllocCounting(was);
+    }
     if (menuBefore || isMenuOpen(Game::current())) menuAllocs_ += allocCount() - allocsBefore;
 
     if (Game* game = Game::current()) {

@@ -4,6 +4,8 @@
     browser_check.py summary PAGE_DIR HOST_BINARY [FRAMES SEED]
         serves PAGE_DIR on 127.0.0.1, opens ?autoplay=1&frames=N&seed=S, reads the run
         summary from the browser's console and compares it with the headless host's.
+    browser_check.py trace PAGE_DIR HOST_BINARY [FRAMES SEED]
+        runs both with --trace and prints the first frame whose physics world differs.
     browser_check.py screenshot PAGE_DIR OUT.png [FRAMES [autoplay]]
         takes a picture of frame FRAMES (600: the title) and checks that the world is drawn on it.
 
@@ -78,7 +80,7 @@ def chromium_args(profile):
 CONSOLE = re.compile(r'INFO:CONSOLE[^\]]*\] "(.*)", source:')
 
 
-def page_summary(page_dir, frames, seed, autoplay=True, shots=None):
+def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False):
     """Runs the page's machine run; with `shots` (a list), the page's picture of its last frame lands there."""
     server = serve(page_dir, shots)
     url = "http://127.0.0.1:%d/index.html?frames=%d&seed=%d" % (server.server_port, frames, seed)
@@ -86,6 +88,8 @@ def page_summary(page_dir, frames, seed, autoplay=True, shots=None):
         url += "&autoplay=1"
     if shots is not None:
         url += "&shot=1"
+    if trace:
+        url += "&trace=1"
     with tempfile.TemporaryDirectory() as profile:
         proc = subprocess.Popen(chromium_args(profile) + [url], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, text=True, errors="replace")
@@ -116,12 +120,29 @@ def page_summary(page_dir, frames, seed, autoplay=True, shots=None):
     return summary, console
 
 
-def host_summary(binary, frames, seed):
+def host_run(binary, frames, seed, trace=False):
     with tempfile.TemporaryDirectory() as tmp:
         out = subprocess.run([binary, "--headless", "--autoplay", "--frames", str(frames), "--seed", str(seed),
-                              "--save", os.path.join(tmp, "save.db")],
+                              "--save", os.path.join(tmp, "save.db")] + (["--trace"] if trace else []),
                              capture_output=True, text=True, timeout=600, check=True)
-    return json.loads(out.stdout.strip().splitlines()[-1])
+    return out.stdout.strip().splitlines()
+
+
+def host_summary(binary, frames, seed):
+    return json.loads(host_run(binary, frames, seed)[-1])
+
+
+def check_trace(page_dir, binary, frames, seed):
+    """Prints the first frame after which the page's physics world is not the desktop's."""
+    _, console = page_summary(page_dir, frames, seed, trace=True)
+    web = [c for c in console if c.startswith("trace ")]
+    desk = [c for c in host_run(binary, frames, seed, trace=True) if c.startswith("trace ")]
+    for w, d in zip(web, desk):
+        if w != d:
+            print("browser_check: first difference\n  desktop %s\n  web     %s" % (d, w))
+            return 1
+    print("browser_check: %d frames traced, the same on both" % min(len(web), len(desk)))
+    return 0
 
 
 def check_summary(page_dir, binary, frames, seed):
@@ -206,6 +227,10 @@ def main(argv):
         frames = int(argv[4]) if len(argv) > 4 else 3600
         seed = int(argv[5]) if len(argv) > 5 else 3
         check_summary(argv[2], argv[3], frames, seed)
+    elif len(argv) >= 4 and argv[1] == "trace":
+        frames = int(argv[4]) if len(argv) > 4 else 3600
+        seed = int(argv[5]) if len(argv) > 5 else 3
+        sys.exit(check_trace(argv[2], argv[3], frames, seed))
     elif len(argv) >= 4 and argv[1] == "screenshot":
         frames = int(argv[4]) if len(argv) > 4 else 600
         check_screenshot(argv[2], argv[3], frames, len(argv) > 5 and argv[5] == "autoplay")

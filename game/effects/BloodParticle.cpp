@@ -68,8 +68,12 @@ void BloodParticle::update(float dt) {
 
 void BloodParticle::activate(float x, float y, int width, int height) {
     if (!body_) return;
-    body_->setPosition(x - static_cast<float>(width / 2) + static_cast<float>(randomBelow(width)),
-                       y - static_cast<float>(height / 2) + static_cast<float>(randomBelow(height)));
+    // Across first, then down: two draws in one call's arguments would come in the
+    // order each compiler picks, and a run would not be the same on every platform.
+    const int across = randomBelow(width);
+    const int down = randomBelow(height);
+    body_->setPosition(x - static_cast<float>(width / 2) + static_cast<float>(across),
+                       y - static_cast<float>(height / 2) + static_cast<float>(down));
     lastPosition_ = bodyPosition(body_);
     body_->setEnabled(true);
     sprite_->setVisible(true);
