@@ -50,9 +50,11 @@ void frame() {
             run.fixed->frame();
         if (run.fixed->framesRun() >= run.options.frames) {
             run.finished = true;
-            // Before the summary: the browser check reads the console up to the summary line.
+            // The run's counting ends with finish(); the sound's line comes before the summary
+            // all the same, as the browser check reads the console up to the summary line.
+            const std::string summary = run.fixed->finish();
             if (run.audio) std::printf("web: %s\n", run.audio->describe().c_str());
-            std::printf("%s\n", run.fixed->finish().c_str());
+            std::printf("%s\n", summary.c_str());
             std::fflush(stdout);
             emscripten_cancel_main_loop();
         }

@@ -67,6 +67,7 @@ TEST_F(WebAudioBackendTest, EachFileIsReadAndDecodedOncePerPath) {
     EXPECT_TRUE(audio->playEffect(1, shot, false, 1.f, 0.f, 1.f));
     EXPECT_TRUE(audio->playEffect(2, shot, false, 1.f, 0.f, 1.f));
     EXPECT_EQ(fake->decodes, 1);
+    ASSERT_GE(fake->voiceOf(2), 0);
     EXPECT_EQ(fake->voices[fake->voiceOf(2)].sound, handle);
     // Music and effects share the cache; another path is another sound.
     EXPECT_TRUE(audio->preloadBackgroundMusic(shot));
@@ -134,6 +135,7 @@ TEST_F(WebAudioBackendTest, SilentOrDecodingOneShotsAreDroppedLoopsWait) {
     EXPECT_TRUE(audio->playEffect(1, shot, false, 1.f, 0.f, 1.f));
     EXPECT_TRUE(audio->playEffect(2, shot, true, 1.f, 0.f, 1.f));
     EXPECT_EQ(fake->voiceOf(1), -1);
+    ASSERT_GE(fake->voiceOf(2), 0);
     EXPECT_TRUE(fake->voices[fake->voiceOf(2)].loop);
     // Paused by the game (a hidden tab): the same.
     fake->running = true;
