@@ -7,7 +7,7 @@
     browser_check.py trace PAGE_DIR HOST_BINARY [FRAMES SEED]
         runs both with --trace and prints the first frame whose physics world differs.
     browser_check.py screenshot PAGE_DIR OUT.png [FRAMES [autoplay]]
-        takes a picture of frame FRAMES (600: the title) and checks that the world is drawn on it.
+        takes a picture of frame FRAMES (660: the title) and checks that the world is drawn on it.
 
 The server and the browser are started and stopped here, each bounded in time.
 """
@@ -17,6 +17,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -24,7 +25,8 @@ import tempfile
 import threading
 import zlib
 
-BROWSER_SECONDS = 240
+# SwiftShader draws on the CPU: on a machine busy with other tests a run takes minutes.
+BROWSER_SECONDS = 480
 # Same shape as the desktop window, so the design policy shows the same world.
 WINDOW = "1280,800"
 # What the page's run must share with the desktop's; every other field that differs is
@@ -91,9 +93,11 @@ def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False)
     if trace:
         url += "&trace=1"
     with tempfile.TemporaryDirectory() as profile:
+        # A session of its own, so that the browser's helper processes end with it.
         proc = subprocess.Popen(chromium_args(profile) + [url], stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True, errors="replace")
-        timer = threading.Timer(BROWSER_SECONDS, proc.kill)
+                                stderr=subprocess.PIPE, text=True, errors="replace", start_new_session=True)
+        stop = lambda: os.killpg(proc.pid, signal.SIGKILL)
+        timer = threading.Timer(BROWSER_SECONDS, stop)
         timer.start()
         summary, console = None, []
         try:
@@ -111,7 +115,10 @@ def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False)
                     break
         finally:
             timer.cancel()
-            proc.kill()
+            try:
+                stop()
+            except ProcessLookupError:
+                pass
             proc.wait()
             server.shutdown()
     if summary is None:
@@ -232,7 +239,7 @@ def main(argv):
         seed = int(argv[5]) if len(argv) > 5 else 3
         sys.exit(check_trace(argv[2], argv[3], frames, seed))
     elif len(argv) >= 4 and argv[1] == "screenshot":
-        frames = int(argv[4]) if len(argv) > 4 else 600
+        frames = int(argv[4]) if len(argv) > 4 else 660
         check_screenshot(argv[2], argv[3], frames, len(argv) > 5 and argv[5] == "autoplay")
     else:
         sys.exit(__doc__)

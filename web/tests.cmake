@@ -14,8 +14,9 @@ add_test(NAME web_page COMMAND ${CMAKE_SOURCE_DIR}/scripts/web)
 set_tests_properties(web_page PROPERTIES FIXTURES_SETUP web_page TIMEOUT 1800)
 # The page's scripted run against the desktop headless run of the same seed and frames.
 add_test(NAME web_autoplay_summary COMMAND ${_rr_check} summary ${_rr_page} $<TARGET_FILE:rubblerun> 3600 3)
-# The title over the demo world, and a run under way, drawn.
-add_test(NAME web_title_picture COMMAND ${_rr_check} screenshot ${_rr_page} ${CMAKE_BINARY_DIR}/web-title.png 600)
+# The title over the demo world (frame 660: the cover has faded, the jump and aim
+# hints are at their brightest), and a run under way, drawn.
+add_test(NAME web_title_picture COMMAND ${_rr_check} screenshot ${_rr_page} ${CMAKE_BINARY_DIR}/web-title.png 660)
 add_test(NAME web_run_picture COMMAND ${_rr_check} screenshot ${_rr_page} ${CMAKE_BINARY_DIR}/web-run.png 1500 autoplay)
 set_tests_properties(web_autoplay_summary web_title_picture web_run_picture PROPERTIES
-  FIXTURES_REQUIRED web_page TIMEOUT 600 RESOURCE_LOCK browser)
+  FIXTURES_REQUIRED web_page TIMEOUT 900 RESOURCE_LOCK browser)
