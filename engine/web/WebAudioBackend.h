@@ -131,8 +131,9 @@ private:
     };
     enum class MusicState { NONE, WAITING, PLAYING };
 
-    /// The handle of `fullPath`, read and sent to the decoder on first use; 0 when the
-    /// path was released and cannot be read again. Logs an unreadable file once.
+    /// The handle of `fullPath`, read and sent to the decoder on its first use (and on the
+    /// first after an unload). A file that cannot be read keeps a failed handle, so it is
+    /// read and logged once.
     int soundFor(const std::string& fullPath);
     Sound& sound(int handle) { return sounds_[(size_t)handle - 1]; }
     void startMusicNow(int handle);
