@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "AllocCounter.h"
+#include "AllocTrace.h"
 #include "RunSummary.h"
 #include "SkeletonViewer.h"
 #include "WorldTrace.h"
@@ -239,6 +240,10 @@ void FixedRun::frame() {
     eng::Director* director = eng::Director::getInstance();
     RunSummary& summary = summary_;
     const int frame = frame_++;
+    // Counting covers the frame alone: what a host does between frames (the page's canvas
+    // sizing, its end-of-run lines) is no frame of play.
+    setAllocCounting(countPlay_);
+    traceFrameStart();
     inputs_.beginFrame(frame);
     Game* before = Game::current();
     const bool counting = isAllocCounting();
@@ -268,13 +273,16 @@ void FixedRun::frame() {
         printWorldTrace(frame);
         setAllocCounting(was);
     }
-    if (menuBefore || isMenuOpen(Game::current())) menuAllocs_ += allocCount() - allocsBefore;
+    if (menuBefore || isMenuOpen(Game::current())) {
+        menuAllocs_ += allocCount() - allocsBefore;
+        traceFrameDiscard();
+    }
 
     if (Game* game = Game::current()) {
         if (game->isRunning()) {
             summary.scene = "game";
             ++gameFrames_;
-            if (gameFrames_ == WARM_UP_FRAMES) setAllocCounting(true);
+            if (gameFrames_ == WARM_UP_FRAMES) countPlay_ = true;
         }
         const char* name = stateName(game->getState());
         if (summary.state != name) {
@@ -284,11 +292,13 @@ void FixedRun::frame() {
             setAllocCounting(was);
         }
     }
+    setAllocCounting(false);
 }
 
 std::string FixedRun::finish() {
     eng::Director* director = eng::Director::getInstance();
     setAllocCounting(false);
+    printAllocTrace();  // a build with RR_ALLOC_TRACE only
     eng::flushRepeatedLogs();
     if (recorder_) recorder_->close(frame_);
     summary_.frames = frame_;

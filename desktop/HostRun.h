@@ -114,6 +114,8 @@ private:
     InputRecorder* recorder_;
     int frame_ = 0;
     int gameFrames_ = 0;
+    // Steady play has started: the frames from now on count their allocations.
+    bool countPlay_ = false;
     bool trace_ = false;  // --trace: the world's fingerprint after each frame
     // Allocations of frames that open, show or close a menu over the game.
     uint64_t menuAllocs_ = 0;

@@ -4,10 +4,14 @@
 #include <new>
 
 #include "AllocCounter.h"
+#include "AllocTrace.h"
 
 namespace {
 void* countedAlloc(std::size_t size) {
     host::noteAllocation();
+#ifdef RR_ALLOC_TRACE
+    if (host::isAllocCounting()) host::traceAllocation(size);
+#endif
     if (size == 0) size = 1;
     if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
