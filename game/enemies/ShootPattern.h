@@ -6,6 +6,7 @@
 //
 // Patterns are lent by ShootPatternFactory at a soldier's placement and given
 // back at its next reset; `init` ties the pattern to its new soldier.
+#include <cstddef>
 #include <string>
 
 #include "base/Types.h"
@@ -19,7 +20,7 @@ class ShootPattern {
 public:
     /// `id` is the "shootPatterns" id the pattern was built from (-1 for none);
     /// it names the pattern in log lines.
-    explicit ShootPattern(int id = -1) : id_(id) {}
+    explicit ShootPattern(int id = -1) : id_(id) { animationName_.reserve(ANIMATION_NAME_ROOM); }
     virtual ~ShootPattern() = default;
     ShootPattern(const ShootPattern&) = delete;
     ShootPattern& operator=(const ShootPattern&) = delete;
@@ -48,6 +49,9 @@ protected:
 
     eng::Node* target_ = nullptr;
     ShootPatternShooter* shooter_ = nullptr;
+    /// Room kept for the animation's name (characters), so that lending the pattern to a
+    /// soldier copies the name without an allocation ("shoot_" and a weapon's name).
+    static constexpr std::size_t ANIMATION_NAME_ROOM = 48;
     std::string animationName_;
     /// Seconds until the next decision is taken.
     float busyCountdown_ = 0.f;

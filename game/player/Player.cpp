@@ -84,7 +84,6 @@ constexpr float GUN_OFFSET_Y = 30.f;
 // The hit stop of a death: frames frozen, frames before the freeze.
 constexpr int DEATH_FREEZE_FRAMES = 10;
 constexpr int DEATH_FREEZE_DELAY = 20;
-constexpr const char* ORIENTATION_BONE = "orientation";
 // Radians to degrees as the game has always turned them.
 constexpr float DEGREES_PER_RADIAN = 180.f / 3.14159f;
 // The arms at rest point straight ahead: an aim at angle a (radians from straight up)
@@ -96,6 +95,13 @@ constexpr int BLOOD_DROPS = 10;
 constexpr int BLOOD_EXTRA = 10;
 // The unused argument every gun of the game is built with.
 constexpr int GUN_UNUSED = 20;
+
+// The bone the aim turns. The skeleton's lookup takes a std::string: one built once, for a
+// name longer than the library's short-string room would go to the heap at every lookup.
+const std::string& orientationBone() {
+    static const std::string name = "orientation";
+    return name;
+}
 
 std::string& weaponOverride() {
     static std::string name;
@@ -661,7 +667,7 @@ void Player::setShootOrientation(float degrees) {
 
 void Player::applyShootOrientation() {
     // The animation poses the bone on every skeleton update; the aim is laid on top.
-    if (skel::Bone* bone = skeleton_->findBone(ORIENTATION_BONE)) bone->setRotation(shootOrientation_);
+    if (skel::Bone* bone = skeleton_->findBone(orientationBone())) bone->setRotation(shootOrientation_);
 }
 
 void Player::collided(int ownFixtureId, Collider* other, int otherFixtureId) {

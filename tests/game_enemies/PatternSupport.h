@@ -42,7 +42,10 @@ public:
         shots.push_back(shot);
         return gunFires;
     }
-    void playPatternAnimation(const std::string& name) override { animations.push_back(name); }
+    void playPatternAnimation(const std::string& name) override {
+        ++animationsPlayed;
+        if (keepNames) animations.push_back(name);  // a copy: allocates for a long name
+    }
 
     /// Runs the pattern for `seconds` in frames of `dt`, as the soldier's update does.
     void run(ShootPattern& pattern, float seconds, float dt = 0.01f) {
@@ -58,6 +61,8 @@ public:
     float clock = 0.f;
     std::vector<Shot> shots;
     std::vector<std::string> animations;
+    bool keepNames = true;  ///< false: only counts the animations (a test of allocations)
+    int animationsPlayed = 0;
 };
 
 /// Collects the warnings and errors logged while alive (debug traces left out).

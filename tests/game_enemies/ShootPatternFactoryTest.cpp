@@ -196,12 +196,16 @@ TEST(ShootPatternFactory, LendingFiringAndGivingBackAllocateNothing) {
     ShootPatternFactory factory(&data, 8);  // as many as soldiers can be out at once
     FakeShooter soldiers[8];
     ShootPattern* lent[8] = {};
+    // A name past every library's short-string room (15 characters here, 10 in the browser's):
+    // lending copies it into the pattern, which must have the room for it already.
+    const std::string animation = "shoot_" + std::string(30, 'w');
+    for (FakeShooter& s : soldiers) s.keepNames = false;
     uint64_t allocations = 0;
     {
         AllocGate gate;
         for (int placement = 0; placement < 20; ++placement) {
             const int id = 1 + placement % 2;
-            for (int i = 0; i < 8; ++i) lent[i] = factory.getPattern(id, nullptr, &soldiers[i], "shoot_kalash");
+            for (int i = 0; i < 8; ++i) lent[i] = factory.getPattern(id, nullptr, &soldiers[i], animation);
             for (int frame = 0; frame < 120; ++frame) {
                 for (int i = 0; i < 8; ++i) {
                     if (lent[i] == nullptr) continue;
@@ -221,4 +225,6 @@ TEST(ShootPatternFactory, LendingFiringAndGivingBackAllocateNothing) {
     EXPECT_EQ(8, factory.getBuiltCount(1));
     EXPECT_EQ(8, factory.getBuiltCount(2));
     for (int i = 0; i < 8; ++i) ASSERT_NE(nullptr, lent[i]);
+    EXPECT_GT(soldiers[0].animationsPlayed, 0);
+    EXPECT_EQ(animation, lent[0]->getAnimationName());
 }
