@@ -6,6 +6,8 @@
         summary from the browser's console and compares it with the headless host's.
     browser_check.py trace PAGE_DIR HOST_BINARY [FRAMES SEED]
         runs both with --trace and prints the first frame whose physics world differs.
+    browser_check.py store PAGE_DIR
+        starts the page on a broken save file and checks that the game sets it aside and plays on.
     browser_check.py screenshot PAGE_DIR OUT.png [FRAMES [autoplay]]
         takes a picture of frame FRAMES (660: the title) and checks that the world is drawn on it.
 
@@ -82,7 +84,7 @@ def chromium_args(profile):
 CONSOLE = re.compile(r'INFO:CONSOLE[^\]]*\] "(.*)", source:')
 
 
-def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False):
+def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False, corrupt=False):
     """Runs the page's machine run; with `shots` (a list), the page's picture of its last frame lands there."""
     server = serve(page_dir, shots)
     url = "http://127.0.0.1:%d/index.html?frames=%d&seed=%d" % (server.server_port, frames, seed)
@@ -92,6 +94,8 @@ def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False)
         url += "&shot=1"
     if trace:
         url += "&trace=1"
+    if corrupt:
+        url += "&corrupt=1"
     with tempfile.TemporaryDirectory() as profile:
         # A session of its own, so that the browser's helper processes end with it.
         proc = subprocess.Popen(chromium_args(profile) + [url], stdout=subprocess.DEVNULL,
@@ -171,6 +175,18 @@ def check_summary(page_dir, binary, frames, seed):
     print("browser_check: the page's run of %d frames (seed %d) matches the desktop's" % (frames, seed))
 
 
+def check_store(page_dir):
+    """A broken save file in the page's file system is moved aside and a fresh store is used."""
+    summary, console = page_summary(page_dir, 600, 3, corrupt=True)
+    moved = [c for c in console if "unreadable store moved to" in c]
+    if not moved:
+        print("\n".join(console[-20:]))
+        sys.exit("browser_check: the broken save file was not set aside")
+    if "playing" not in summary.get("states_seen", []):
+        sys.exit("browser_check: the game did not play on after setting the broken save aside")
+    print("browser_check: %s; the run went on (%s)" % (moved[0], ", ".join(summary["states_seen"])))
+
+
 def read_png(path):
     """RGBA or RGB 8-bit PNG -> (width, height, channels, rows of bytes)."""
     data = open(path, "rb").read()
@@ -238,6 +254,8 @@ def main(argv):
         frames = int(argv[4]) if len(argv) > 4 else 3600
         seed = int(argv[5]) if len(argv) > 5 else 3
         sys.exit(check_trace(argv[2], argv[3], frames, seed))
+    elif len(argv) >= 3 and argv[1] == "store":
+        check_store(argv[2])
     elif len(argv) >= 4 and argv[1] == "screenshot":
         frames = int(argv[4]) if len(argv) > 4 else 660
         check_screenshot(argv[2], argv[3], frames, len(argv) > 5 and argv[5] == "autoplay")

@@ -15,6 +15,7 @@
 #include "app/Game.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
+#include "io/KeyValueStore.h"
 #include "web/WebAudioBackend.h"
 #include "web/WebWindow.h"
 
@@ -36,7 +37,18 @@ struct WebRun {
     eng::WebAudioBackend* audio = nullptr;  // owned by the audio engine; null when silent
     bool finished = false;
     bool hidden = false;  // the tab was hidden at the last frame
+    unsigned long savedCommits = 0;  // the store's commits the page was last asked to keep
 };
+
+/// After a frame that committed to the store, the page copies it to IndexedDB.
+void keepSavedState(WebRun& run) {
+    const eng::KeyValueStore& store = eng::KeyValueStore::getInstance();
+    if (store.getCommitCount() == run.savedCommits || store.isInBatch()) return;
+    run.savedCommits = store.getCommitCount();
+    EM_ASM({
+        if (Module.saveSoon) Module.saveSoon();
+    });
+}
 
 WebRun* g_run = nullptr;
 
@@ -69,6 +81,7 @@ void frame() {
     }
     if (run.hidden) return;  // a hidden tab is a game in the background
     eng::Director::getInstance()->mainLoop(run.window->frameDelta());
+    keepSavedState(run);
 }
 
 }  // namespace

@@ -18,5 +18,7 @@ add_test(NAME web_autoplay_summary COMMAND ${_rr_check} summary ${_rr_page} $<TA
 # hints are at their brightest), and a run under way, drawn.
 add_test(NAME web_title_picture COMMAND ${_rr_check} screenshot ${_rr_page} ${CMAKE_BINARY_DIR}/web-title.png 660)
 add_test(NAME web_run_picture COMMAND ${_rr_check} screenshot ${_rr_page} ${CMAKE_BINARY_DIR}/web-run.png 1500 autoplay)
-set_tests_properties(web_autoplay_summary web_title_picture web_run_picture PROPERTIES
+# A broken save file in the browser's file system is set aside and the game plays on.
+add_test(NAME web_store_set_aside COMMAND ${_rr_check} store ${_rr_page})
+set_tests_properties(web_autoplay_summary web_title_picture web_run_picture web_store_set_aside PROPERTIES
   FIXTURES_REQUIRED web_page TIMEOUT 900 RESOURCE_LOCK browser)
