@@ -1,5 +1,7 @@
 #include "AllocTrace.h"
 
+#include "AllocCounter.h"
+
 #ifdef RR_ALLOC_TRACE
 #include <cstdio>
 #include <cstring>
@@ -28,6 +30,7 @@ struct Entry {
 #endif
     std::size_t size;
     long long count;
+    bool cHeap;  // a malloc outside operator new (the C library, the browser's glue)
 };
 
 Entry g_entries[kTracedAllocations + 1];  // the last one is scratch
@@ -40,8 +43,10 @@ short g_frameLog[kFrameLog];
 int g_frameLogged = 0;
 int g_frameUnlogged = 0;  // allocations of the frame past the log, or in no entry
 bool g_inside = false;  // taking a stack may allocate (the unwinder's first call)
+bool g_inNew = false;   // operator new's own malloc is not traced again
 
 bool sameStack(const Entry& a, const Entry& b) {
+    if (a.cHeap != b.cHeap) return false;
 #ifdef __EMSCRIPTEN__
     return std::strcmp(a.stack, b.stack) == 0;
 #else
@@ -51,11 +56,13 @@ bool sameStack(const Entry& a, const Entry& b) {
 
 }  // namespace
 
-void traceAllocation(std::size_t size) {
+namespace {
+void record(std::size_t size, bool cHeap) {
     ++g_seen;
     if (g_inside) return;
     g_inside = true;
     Entry& scratch = g_entries[kTracedAllocations];
+    scratch.cHeap = cHeap;
 #ifdef __EMSCRIPTEN__
     if (g_seen == 1) EM_ASM(Error.stackTraceLimit = 64;);  // the browser keeps 10 frames by default
     emscripten_get_callstack(EM_LOG_JS_STACK | EM_LOG_NO_PATHS, scratch.stack, Entry::kStackBytes);
@@ -81,6 +88,10 @@ void traceAllocation(std::size_t size) {
         ++g_frameUnlogged;
     g_inside = false;
 }
+}  // namespace
+
+void traceAllocation(std::size_t size) { record(size, false); }
+void traceNewMalloc(bool inside) { g_inNew = inside; }
 
 void traceFrameStart() {
     g_frameLogged = 0;
@@ -96,12 +107,16 @@ void traceFrameDiscard() {
 
 void printAllocTrace() {
     g_inside = true;  // printing allocates; none of it is traced
-    std::printf("alloc trace: %lld counted allocations (menus' frames left out) from %d call stacks (%lld from stacks not kept)\n", g_seen,
-                g_kept, g_dropped);
+    long long cHeap = 0;
+    for (int i = 0; i < g_kept; ++i)
+        if (g_entries[i].cHeap) cHeap += g_entries[i].count;
+    std::printf("alloc trace: %lld allocations in counted frames (menus' frames left out), %lld of them malloc outside "
+                "operator new (not in the summary's count), from %d call stacks (%lld from stacks not kept)\n",
+                g_seen, cHeap, g_kept, g_dropped);
     for (int i = 0; i < g_kept; ++i) {
         const Entry& e = g_entries[i];
         if (e.count == 0) continue;
-        std::printf("alloc trace #%d: %lld x, first %zu bytes\n", i, e.count, e.size);
+        std::printf("alloc trace #%d: %lld x, first %zu bytes%s\n", i, e.count, e.size, e.cHeap ? ", malloc" : "");
         std::fflush(stdout);
 #ifdef __EMSCRIPTEN__
         std::printf("%s\n", e.stack);
@@ -115,10 +130,21 @@ void printAllocTrace() {
 
 }  // namespace host
 
+#ifdef __EMSCRIPTEN__
+// The C heap's malloc is a weak symbol in Emscripten's C library: this one sees every
+// malloc of the program, the browser glue's too (strings handed to C, event structures).
+extern "C" void* emscripten_builtin_malloc(std::size_t size);
+extern "C" void* malloc(std::size_t size) {
+    if (host::isAllocCounting() && !host::g_inNew) host::record(size, true);
+    return emscripten_builtin_malloc(size);
+}
+#endif
+
 #else
 
 namespace host {
 void traceAllocation(std::size_t) {}
+void traceNewMalloc(bool) {}
 void traceFrameStart() {}
 void traceFrameDiscard() {}
 void printAllocTrace() {}

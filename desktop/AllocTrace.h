@@ -12,6 +12,9 @@ constexpr int kTracedAllocations = 256;
 
 /// Called by operator new for an allocation that is counted (`size` bytes).
 void traceAllocation(std::size_t size);
+/// Operator new's own malloc starts (true) or has returned (false): in the browser the
+/// trace also sees every other malloc of a counted frame, which the summary does not count.
+void traceNewMalloc(bool inside);
 /// A frame starts: the allocations traced from now on belong to it.
 void traceFrameStart();
 /// The frame's allocations are not counted after all (a menu's frame): they leave the trace too.

@@ -13,7 +13,14 @@ void* countedAlloc(std::size_t size) {
     if (host::isAllocCounting()) host::traceAllocation(size);
 #endif
     if (size == 0) size = 1;
+#ifdef RR_ALLOC_TRACE
+    host::traceNewMalloc(true);
+    void* p = std::malloc(size);
+    host::traceNewMalloc(false);
+    if (p) return p;
+#else
     if (void* p = std::malloc(size)) return p;
+#endif
     throw std::bad_alloc();
 }
 }  // namespace
