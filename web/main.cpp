@@ -17,6 +17,7 @@
 #include "base/Log.h"
 #include "io/KeyValueStore.h"
 #include "web/WebAudioBackend.h"
+#include "web/WebGamepads.h"
 #include "web/WebWindow.h"
 
 namespace {
@@ -35,6 +36,7 @@ struct WebRun {
     eng::WebWindow* window = nullptr;
     host::FixedRun* fixed = nullptr;  // a machine's run of fixed frames, or null
     eng::WebAudioBackend* audio = nullptr;  // owned by the audio engine; null when silent
+    eng::WebGamepads gamepads;  // read once a frame of normal play (a machine's run takes no input)
     bool finished = false;
     bool hidden = false;  // the tab was hidden at the last frame
     unsigned long savedCommits = 0;  // the store's commits the page was last asked to keep
@@ -80,6 +82,7 @@ void frame() {
             eng::AudioEngine::getInstance().resumeAll();
     }
     if (run.hidden) return;  // a hidden tab is a game in the background
+    run.gamepads.poll();
     eng::Director::getInstance()->mainLoop(run.window->frameDelta());
     keepSavedState(run);
 }
