@@ -37,7 +37,7 @@ double floorOf(double x) {
 }
 
 // The Taylor series of sin and cos on |r| <= pi/4 + a little: the first left-out
-// terms are below 2^-70 of the result there.
+// terms are below 2^-60 of the result there.
 double sinSeries(double r2) {  // (sin r - r) / r^3
     return -0.16666666666666666 +
            r2 * (0.008333333333333333 +
@@ -45,10 +45,7 @@ double sinSeries(double r2) {  // (sin r - r) / r^3
                        r2 * (2.7557319223985893e-06 +
                              r2 * (-2.505210838544172e-08 +
                                    r2 * (1.6059043836821613e-10 +
-                                         r2 * (-7.647163731819816e-13 +
-                                               r2 * (2.8114572543455206e-15 +
-                                                     r2 * (-8.22063524662433e-18 +
-                                                           r2 * 1.9572941063391263e-20))))))));
+                                         r2 * (-7.647163731819816e-13 + r2 * 2.8114572543455206e-15))))));
 }
 double cosSeries(double r2) {  // (cos r - 1 + r^2/2) / r^4
     return 0.041666666666666664 +
@@ -57,10 +54,40 @@ double cosSeries(double r2) {  // (cos r - 1 + r^2/2) / r^4
                        r2 * (-2.755731922398589e-07 +
                              r2 * (2.08767569878681e-09 +
                                    r2 * (-1.1470745597729725e-11 +
-                                         r2 * (4.779477332387385e-14 +
-                                               r2 * (-1.5619206968586225e-16 +
-                                                     r2 * (4.110317623312165e-19 +
-                                                           r2 * -8.896791392450574e-22))))))));
+                                         r2 * (4.779477332387385e-14 + r2 * -1.5619206968586225e-16))))));
+}
+
+/// sin and cos of a float's angle, to some 2^-40 of the result: plenty for a float
+/// (the result rounded to float is the true value rounded, but for a few halfway
+/// cases), at a third of the double forms' work. Box2D turns every moving body's
+/// angle into a rotation with these each step.
+void sinCosForFloat(double x, double& s, double& c) {
+    double r = x;
+    int quarter = 0;
+    if (absOf(x) > kPio4) {
+        // k * part 1 is exact and x - k * part 1 too; a float's 24 bits and |k| < 2^20
+        // leave the second part's rounding far below the float's last bit.
+        const double k = floorOf(x * kTwoOverPi + 0.5);
+        r = (x - k * kPio2Part1) - k * (kPio2Part2 + kPio2Part3);
+        quarter = (int)(k - 4.0 * floorOf(k * 0.25));
+    }
+    const double r2 = r * r;
+    const double sr = r + r * r2 * (-0.16666666666666666 +
+                                     r2 * (0.008333333333333333 +
+                                           r2 * (-0.0001984126984126984 +
+                                                 r2 * (2.7557319223985893e-06 +
+                                                       r2 * (-2.505210838544172e-08 + r2 * 1.6059043836821613e-10)))));
+    const double cr = 1.0 - 0.5 * r2 +
+                      r2 * r2 * (0.041666666666666664 +
+                                 r2 * (-0.001388888888888889 +
+                                       r2 * (2.48015873015873e-05 +
+                                             r2 * (-2.755731922398589e-07 + r2 * 2.08767569878681e-09))));
+    switch (quarter) {
+        case 0: s = sr; c = cr; break;
+        case 1: s = cr; c = -sr; break;
+        case 2: s = -sr; c = -cr; break;
+        default: s = -cr; c = sr; break;
+    }
 }
 
 /// sin and cos of r + low, |r| <= pi/4 + a little, low a correction far below r's last bit.
@@ -137,6 +164,29 @@ void sincos(double x, double* s, double* c) {
     }
 }
 
+void sincosf(float x, float* s, float* c) {
+    if (isNanOrInf(x)) {
+        *s = *c = x - x;
+        return;
+    }
+    if (absOf(x) < 0.000244140625) {  // 2^-12: sin x rounds to x, cos x to 1, as floats
+        *s = x;
+        *c = 1.f;
+        return;
+    }
+    if (absOf(x) >= 1647099.0) {  // 2^20 pi/2: the double forms' longer reduction
+        double ds, dc;
+        sincos(x, &ds, &dc);
+        *s = (float)ds;
+        *c = (float)dc;
+        return;
+    }
+    double ds, dc;
+    sinCosForFloat(x, ds, dc);
+    *s = (float)ds;
+    *c = (float)dc;
+}
+
 double sin(double x) {
     double s, c;
     sincos(x, &s, &c);
@@ -172,19 +222,22 @@ double atan2(double y, double x) {
 
 // The C library's names, so that every caller in the process — Box2D's shared
 // library on the desktop included, which the executable's definitions take
-// precedence over — gets the same bits. The float forms round the double results.
+// precedence over — gets the same bits.
 extern "C" {
 __attribute__((visibility("default"))) double sin(double x) { return eng::pmath::sin(x); }
 __attribute__((visibility("default"))) double cos(double x) { return eng::pmath::cos(x); }
 __attribute__((visibility("default"))) void sincos(double x, double* s, double* c) { eng::pmath::sincos(x, s, c); }
 __attribute__((visibility("default"))) double atan2(double y, double x) { return eng::pmath::atan2(y, x); }
-__attribute__((visibility("default"))) float sinf(float x) { return (float)eng::pmath::sin(x); }
-__attribute__((visibility("default"))) float cosf(float x) { return (float)eng::pmath::cos(x); }
-__attribute__((visibility("default"))) void sincosf(float x, float* s, float* c) {
-    double ds, dc;
-    eng::pmath::sincos(x, &ds, &dc);
-    *s = (float)ds;
-    *c = (float)dc;
+__attribute__((visibility("default"))) float sinf(float x) {
+    float s, c;
+    eng::pmath::sincosf(x, &s, &c);
+    return s;
 }
+__attribute__((visibility("default"))) float cosf(float x) {
+    float s, c;
+    eng::pmath::sincosf(x, &s, &c);
+    return c;
+}
+__attribute__((visibility("default"))) void sincosf(float x, float* s, float* c) { eng::pmath::sincosf(x, s, c); }
 __attribute__((visibility("default"))) float atan2f(float y, float x) { return (float)eng::pmath::atan2(y, x); }
 }

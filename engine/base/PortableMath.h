@@ -15,7 +15,7 @@
 // library on the desktop, a static build in the browser — and every call in
 // our code use them without a change at the call site. Accuracy: within 2 units
 // in the last place of the double results for |x| < 1e6 (the game's angles are
-// far smaller); the float forms are the double results rounded.
+// far smaller), within one for the float forms; atan2f is atan2 rounded.
 namespace eng {
 namespace pmath {
 
@@ -24,6 +24,9 @@ double cos(double x);
 /// Both at once, bit for bit what sin(x) and cos(x) give (compilers merge the
 /// two calls into one on some platforms and not on others).
 void sincos(double x, double* s, double* c);
+/// sin and cos of a float, for sinf, cosf and sincosf: computed to a float's needs
+/// (within one unit in the last place of the float), bit for bit the same in all three.
+void sincosf(float x, float* s, float* c);
 /// The angle of (x, y) in radians, in [-pi, pi], with the C standard's rules for
 /// zeros, infinities and NaN.
 double atan2(double y, double x);

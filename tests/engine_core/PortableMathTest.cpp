@@ -61,6 +61,34 @@ TEST(PortableMath, SinAndCosStayWithinTwoUnitsInTheLastPlace) {
     }
 }
 
+TEST(PortableMath, TheFloatFormsStayWithinOneUnitInTheLastPlace) {
+    // Their own shorter series and reduction, up to where they hand over to the double forms.
+    struct FloatRange {
+        float low, high;
+    };
+    const FloatRange ranges[] = {{-0.01f, 0.01f}, {-7.f, 7.f}, {-5000.f, 5000.f}, {-3e6f, 3e6f}};
+    std::mt19937 random(5);
+    for (const FloatRange& range : ranges) {
+        std::uniform_real_distribution<float> pick(range.low, range.high);
+        for (int i = 0; i < 200000; ++i) {
+            const float x = pick(random);
+            float s, c;
+            eng::pmath::sincosf(x, &s, &c);
+            const long double ws = sinl((long double)x), wc = cosl((long double)x);
+            ASSERT_LE(std::fabs((long double)s - ws), (long double)std::nextafter(std::fabs((float)ws), INFINITY) -
+                                                          std::fabs((float)ws)) << "sinf " << x;
+            ASSERT_LE(std::fabs((long double)c - wc), (long double)std::nextafter(std::fabs((float)wc), INFINITY) -
+                                                          std::fabs((float)wc)) << "cosf " << x;
+        }
+    }
+    float s, c;
+    eng::pmath::sincosf(-0.f, &s, &c);
+    EXPECT_TRUE(std::signbit(s));
+    EXPECT_EQ(c, 1.f);
+    eng::pmath::sincosf(INFINITY, &s, &c);
+    EXPECT_TRUE(std::isnan(s) && std::isnan(c));
+}
+
 TEST(PortableMath, Atan2StaysWithinThreeUnitsInTheLastPlaceInEveryQuadrant) {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> pick(-1000, 1000);
@@ -106,7 +134,7 @@ TEST(PortableMath, SpecialValuesFollowTheCStandard) {
 
 TEST(PortableMath, EveryNameGivesTheSameBits) {
     // Compilers turn a sin and a cos of one angle into one sincos call on some
-    // platforms only; the float names are the double results rounded.
+    // platforms only.
     std::mt19937 random(3);
     std::uniform_real_distribution<float> pick(-60.f, 60.f);
     for (int i = 0; i < 20000; ++i) {
@@ -117,9 +145,12 @@ TEST(PortableMath, EveryNameGivesTheSameBits) {
         ASSERT_EQ(c, cos(x));
         float sf, cf;
         ::sincosf(x, &sf, &cf);
-        ASSERT_EQ(bitsOf(sf), bitsOf((float)sin(x)));
-        ASSERT_EQ(bitsOf(cf), bitsOf((float)cos(x)));
+        float ps, pc;
+        eng::pmath::sincosf(x, &ps, &pc);
+        ASSERT_EQ(bitsOf(sf), bitsOf(ps));
+        ASSERT_EQ(bitsOf(cf), bitsOf(pc));
         ASSERT_EQ(bitsOf(::sinf(x)), bitsOf(sf));
+        ASSERT_EQ(bitsOf(::cosf(x)), bitsOf(cf));
         ASSERT_EQ(bitsOf(::atan2f(x, 1.5f)), bitsOf((float)atan2(x, 1.5f)));
         ASSERT_EQ(::atan2((double)x, -2.0), atan2((double)x, -2.0));
     }
@@ -144,7 +175,8 @@ TEST(PortableMath, Box2dsOwnLibraryRotatesBodiesWithThem) {
     int differing = 0;
     for (int i = 0; i < 20000; ++i) {
         const float angle = -30.f + 0.003f * (float)i;
-        const float ours = (float)sin(angle), oursCos = (float)cos(angle);
+        float ours, oursCos;
+        eng::pmath::sincosf(angle, &ours, &oursCos);
         if (bitsOf(systemSin(angle)) == bitsOf(ours) && bitsOf(systemCos(angle)) == bitsOf(oursCos)) continue;
         ++differing;
         body->SetTransform(b2Vec2(0, 0), angle);
