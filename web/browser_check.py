@@ -6,6 +6,8 @@
         summary from the browser's console and compares it with the headless host's.
     browser_check.py trace PAGE_DIR HOST_BINARY [FRAMES SEED]
         runs both with --trace and prints the first frame whose physics world differs.
+    browser_check.py persist PAGE_DIR
+        runs the page on its IndexedDB save, loads it again and finds the run's coins still there.
     browser_check.py store PAGE_DIR
         starts the page on a broken save file and checks that the game sets it aside and plays on.
     browser_check.py screenshot PAGE_DIR OUT.png [FRAMES [autoplay]]
@@ -13,6 +15,7 @@
 
 The server and the browser are started and stopped here, each bounded in time.
 """
+import contextlib
 import functools
 import http.server
 import json
@@ -84,9 +87,14 @@ def chromium_args(profile):
 CONSOLE = re.compile(r'INFO:CONSOLE[^\]]*\] "(.*)", source:')
 
 
-def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False, corrupt=False):
-    """Runs the page's machine run; with `shots` (a list), the page's picture of its last frame lands there."""
-    server = serve(page_dir, shots)
+def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False, corrupt=False, profile=None,
+                 server=None):
+    """Runs the page's machine run; with `shots` (a list), the page's picture of its last frame lands there.
+    With `profile` (a folder), the run plays on the browser's saved state in that profile; with `server`,
+    the page comes from that server (its origin, and so its saved state, stays the same)."""
+    own_server = server is None
+    if own_server:
+        server = serve(page_dir, shots)
     url = "http://127.0.0.1:%d/index.html?frames=%d&seed=%d" % (server.server_port, frames, seed)
     if autoplay:
         url += "&autoplay=1"
@@ -96,7 +104,10 @@ def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False,
         url += "&trace=1"
     if corrupt:
         url += "&corrupt=1"
-    with tempfile.TemporaryDirectory() as profile:
+    if profile is not None:
+        url += "&persist=1"
+    persist = profile is not None
+    with (contextlib.nullcontext(profile) if persist else tempfile.TemporaryDirectory()) as profile:
         # A session of its own, so that the browser's helper processes end with it.
         proc = subprocess.Popen(chromium_args(profile) + [url], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.PIPE, text=True, errors="replace", start_new_session=True)
@@ -113,9 +124,11 @@ def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False,
                 console.append(text)
                 if text.startswith("{") and '"frames"' in text:
                     summary = json.loads(text)
-                    if shots is None:
+                    if shots is None and not persist:
                         break
                 if summary is not None and text.startswith("web: shot"):
+                    break
+                if summary is not None and persist and text == "web: saved state kept":
                     break
         finally:
             timer.cancel()
@@ -124,7 +137,8 @@ def page_summary(page_dir, frames, seed, autoplay=True, shots=None, trace=False,
             except ProcessLookupError:
                 pass
             proc.wait()
-            server.shutdown()
+            if own_server:
+                server.shutdown()
     if summary is None:
         print("\n".join(console[-20:]))
         sys.exit("browser_check: the page printed no run summary within %d s" % BROWSER_SECONDS)
@@ -185,6 +199,25 @@ def check_store(page_dir):
     if "playing" not in summary.get("states_seen", []):
         sys.exit("browser_check: the game did not play on after setting the broken save aside")
     print("browser_check: %s; the run went on (%s)" % (moved[0], ", ".join(summary["states_seen"])))
+
+
+def check_persist(page_dir):
+    """A run's saved state is still there when the page is loaded again (IndexedDB, one browser profile)."""
+    # One server for both loads: the saved state belongs to the page's origin, its port included.
+    server = serve(page_dir)
+    try:
+        with tempfile.TemporaryDirectory() as profile:
+            first, _ = page_summary(page_dir, 3600, 3, profile=profile, server=server)
+            again, console = page_summary(page_dir, 300, 3, autoplay=False, profile=profile, server=server)
+    finally:
+        server.shutdown()
+    if first.get("coins", 0) <= 0:
+        sys.exit("browser_check: the first run earned no coins to keep (%s)" % first.get("coins"))
+    if again.get("coins") != first.get("coins"):
+        print("\n".join(console[-20:]))
+        sys.exit("browser_check: the page loaded again holds %s coins, not the %s its last run kept"
+                 % (again.get("coins"), first.get("coins")))
+    print("browser_check: the page loaded again holds the %d coins its last run kept" % first["coins"])
 
 
 def read_png(path):
@@ -256,6 +289,8 @@ def main(argv):
         sys.exit(check_trace(argv[2], argv[3], frames, seed))
     elif len(argv) >= 3 and argv[1] == "store":
         check_store(argv[2])
+    elif len(argv) >= 3 and argv[1] == "persist":
+        check_persist(argv[2])
     elif len(argv) >= 4 and argv[1] == "screenshot":
         frames = int(argv[4]) if len(argv) > 4 else 660
         check_screenshot(argv[2], argv[3], frames, len(argv) > 5 and argv[5] == "autoplay")

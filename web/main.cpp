@@ -62,6 +62,7 @@ void frame() {
         const double start = emscripten_get_now();
         while (run.fixed->framesRun() < run.options.frames && emscripten_get_now() - start < kFixedBudgetMs)
             run.fixed->frame();
+        keepSavedState(run);  // a run on the saved state (?persist=1) keeps it as play does
         if (run.fixed->framesRun() >= run.options.frames) {
             run.finished = true;
             // The run's counting ends with finish(); the sound's line comes before the summary
@@ -70,6 +71,11 @@ void frame() {
             if (run.audio) std::printf("web: %s\n", run.audio->describe().c_str());
             std::printf("%s\n", summary.c_str());
             std::fflush(stdout);
+            // A run on the saved state copies it to IndexedDB once more after its summary,
+            // and the page says when that copy is done (the browser check waits for it).
+            EM_ASM({
+                if (Module.saveSoon) Module.saveSoon();
+            });
             emscripten_cancel_main_loop();
         }
         return;

@@ -20,5 +20,8 @@ add_test(NAME web_title_picture COMMAND ${_rr_check} screenshot ${_rr_page} ${CM
 add_test(NAME web_run_picture COMMAND ${_rr_check} screenshot ${_rr_page} ${CMAKE_BINARY_DIR}/web-run.png 1500 autoplay)
 # A broken save file in the browser's file system is set aside and the game plays on.
 add_test(NAME web_store_set_aside COMMAND ${_rr_check} store ${_rr_page})
-set_tests_properties(web_autoplay_summary web_title_picture web_run_picture web_store_set_aside PROPERTIES
+# What a run saved is still there when the page is loaded again.
+add_test(NAME web_saves_survive_reload COMMAND ${_rr_check} persist ${_rr_page})
+set_tests_properties(web_autoplay_summary web_title_picture web_run_picture web_store_set_aside
+  web_saves_survive_reload PROPERTIES
   FIXTURES_REQUIRED web_page TIMEOUT 900 RESOURCE_LOCK browser)
