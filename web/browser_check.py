@@ -179,6 +179,13 @@ def check_summary(page_dir, binary, frames, seed):
             print("%-28s desktop %-12s web %s" % (k, json.dumps(desk.get(k)), json.dumps(web.get(k))))
     if web.get("allocs_in_play") != 0:
         bad.append("allocs_in_play (%s, not 0)" % web.get("allocs_in_play"))
+    # The page's sound, from its end-of-run line: the browser decoded every sound and played effects.
+    sound = next((c for c in console if c.startswith("web: sound:")), "")
+    print(sound or "web: no sound line")
+    decoded = re.search(r"(\d+) sounds decoded, (\d+) failed; effects (\d+) started", sound)
+    if "context running" not in sound or not decoded or int(decoded.group(1)) == 0 or \
+            int(decoded.group(2)) != 0 or int(decoded.group(3)) == 0:
+        bad.append("sound (%s)" % (sound or "no sound line"))
     errors = [c for c in console if c.startswith("error:")]
     if errors:
         print("page errors:\n  " + "\n  ".join(errors[:10]))
