@@ -42,14 +42,20 @@ struct WebRun {
     unsigned long savedCommits = 0;  // the store's commits the page was last asked to keep
 };
 
+/// Asks the page for a copy of the saved state in IndexedDB (index.html; none in a
+/// machine's run on a scratch store, which has no Module.saveSoon).
+void askPageToSave() {
+    EM_ASM({
+        if (Module.saveSoon) Module.saveSoon();
+    });
+}
+
 /// After a frame that committed to the store, the page copies it to IndexedDB.
 void keepSavedState(WebRun& run) {
     const eng::KeyValueStore& store = eng::KeyValueStore::getInstance();
     if (store.getCommitCount() == run.savedCommits || store.isInBatch()) return;
     run.savedCommits = store.getCommitCount();
-    EM_ASM({
-        if (Module.saveSoon) Module.saveSoon();
-    });
+    askPageToSave();
 }
 
 WebRun* g_run = nullptr;
@@ -73,9 +79,7 @@ void frame() {
             std::fflush(stdout);
             // A run on the saved state copies it to IndexedDB once more after its summary,
             // and the page says when that copy is done (the browser check waits for it).
-            EM_ASM({
-                if (Module.saveSoon) Module.saveSoon();
-            });
+            askPageToSave();
             emscripten_cancel_main_loop();
         }
         return;
